@@ -1,0 +1,140 @@
+#include "CommandLine.h"
+
+namespace mpremark {
+
+const char* const HelpText =
+    "Usage: mpremark comment --fragment TEXT [--skip KINDS] [--output PATH] FILE...\n"
+    "  or:  mpremark uncomment --fragment TEXT [--skip KINDS] [--output PATH] FILE...\n"
+    "Move the lines of map objects that contain TEXT into comment lines before\n"
+    "each object (comment), or move such comment lines back into their objects\n"
+    "(uncomment), in map source files in the Polish format (.mp).\n"
+    "\n"
+    "Each FILE is read and left unchanged; the result goes to FILE_out.mp.\n"
+    "\n"
+    "  -f, --fragment TEXT   the bytes a line must contain, as given (required;\n"
+    "                          may be empty, then no line matches)\n"
+    "  -s, --skip KINDS      kinds of object to leave alone: a comma-separated\n"
+    "                          subset of poi, polyline, polygon; empty scans all\n"
+    "                          (default: polyline,polygon)\n"
+    "  -o, --output PATH     write to PATH instead (one FILE only); - is\n"
+    "                          standard output\n"
+    "      --help            display this help and exit\n"
+    "      --version         output version information and exit\n"
+    "\n"
+    "With FILE -, read standard input and write standard output unless -o is\n"
+    "given. Several FILEs are processed in turn.\n"
+    "\n"
+    "Exit status: 0 if every file was done, 1 if a file failed, 2 if the\n"
+    "command line was wrong.\n";
+
+void ParseSkipList(const std::string& kinds, TScanSettings& settings)
+{
+    settings.SkipPoi = settings.SkipPolyline = settings.SkipPolygon = false;
+    if (kinds.empty())
+        return;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = kinds.find(',', start);
+        const std::string kind = kinds.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (kind == "poi")
+            settings.SkipPoi = true;
+        else if (kind == "polyline")
+            settings.SkipPolyline = true;
+        else if (kind == "polygon")
+            settings.SkipPolygon = true;
+        else
+            throw EUsageError("invalid kind '" + kind + "' in --skip (use poi, polyline, polygon)");
+        if (comma == std::string::npos)
+            return;
+        start = comma + 1;
+    }
+}
+
+namespace {
+
+// Matches a short or long option that takes a value: "-f TEXT", "-fTEXT",
+// "--fragment TEXT" or "--fragment=TEXT". Moves i past the value.
+bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& shortName,
+               const std::string& longName, std::string& value)
+{
+    const std::string& argument = arguments[i];
+    std::string inlineValue;
+    bool hasInline = false;
+    if (argument == shortName || argument == longName) {
+        // the value follows
+    } else if (argument.compare(0, longName.size() + 1, longName + "=") == 0) {
+        inlineValue = argument.substr(longName.size() + 1);
+        hasInline = true;
+    } else if (argument.size() > 2 && argument.compare(0, 2, shortName) == 0) {
+        inlineValue = argument.substr(2);
+        hasInline = true;
+    } else {
+        return false;
+    }
+    if (hasInline) {
+        value = inlineValue;
+        return true;
+    }
+    if (i + 1 >= arguments.size())
+        throw EUsageError("option '" + argument + "' requires an argument");
+    value = arguments[++i];
+    return true;
+}
+
+}  // namespace
+
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+{
+    TCommandLine command;
+    bool haveCommand = false;
+    bool haveFragment = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        std::string value;
+        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+            if (!haveCommand) {
+                if (argument == "comment")
+                    command.Pass = TCommandLine::TPass::CommentOut;
+                else if (argument == "uncomment")
+                    command.Pass = TCommandLine::TPass::Uncomment;
+                else
+                    throw EUsageError("unknown command '" + argument + "' (use comment or uncomment)");
+                haveCommand = true;
+            } else {
+                command.Files.push_back(argument);
+            }
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help") {
+            command.Action = TCommandLine::TAction::Help;
+            return command;
+        } else if (argument == "--version") {
+            command.Action = TCommandLine::TAction::Version;
+            return command;
+        } else if (TakeValue(arguments, i, "-f", "--fragment", value)) {
+            command.Settings.Fragment = value;
+            haveFragment = true;
+        } else if (TakeValue(arguments, i, "-s", "--skip", value)) {
+            ParseSkipList(value, command.Settings);
+        } else if (TakeValue(arguments, i, "-o", "--output", value)) {
+            if (value.empty())
+                throw EUsageError("option '--output' needs a file name");
+            command.OutputPath = value;
+            command.HasOutput = true;
+        } else {
+            throw EUsageError("unknown option '" + argument + "'");
+        }
+    }
+    if (!haveCommand)
+        throw EUsageError("missing command (comment or uncomment)");
+    if (!haveFragment)
+        throw EUsageError("missing --fragment");
+    if (command.Files.empty())
+        throw EUsageError("missing file operand");
+    if (command.HasOutput && command.Files.size() != 1)
+        throw EUsageError("--output needs exactly one FILE");
+    return command;
+}
+
+}  // namespace mpremark

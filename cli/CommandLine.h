@@ -1,0 +1,39 @@
+#pragma once
+// The command line of mpremark, parsed apart from the work it asks for.
+
+#include "ScanSettings.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace mpremark {
+
+// A command line that cannot be run; the message says why.
+class EUsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct TCommandLine {
+    enum class TAction { Run, Help, Version };
+    enum class TPass { CommentOut, Uncomment };
+
+    TAction Action = TAction::Run;
+    TPass Pass = TPass::CommentOut;
+    TScanSettings Settings;
+    bool HasOutput = false;
+    std::string OutputPath;           // with HasOutput; "-" is standard output
+    std::vector<std::string> Files;   // "-" is standard input
+};
+
+// Parses the arguments after the program name; throws EUsageError.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// Sets the skip flags from a comma-separated subset of poi, polyline and
+// polygon; an empty list skips nothing. Throws EUsageError.
+void ParseSkipList(const std::string& kinds, TScanSettings& settings);
+
+extern const char* const HelpText;
+
+}  // namespace mpremark

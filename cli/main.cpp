@@ -1,0 +1,74 @@
+// mpremark: the command-line program over the line transforms, for map
+// builds run from scripts.
+
+#include "CommandLine.h"
+#include "Passes.h"
+#include "StdioFiles.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#ifndef MPREMARK_VERSION
+#define MPREMARK_VERSION "unknown"
+#endif
+
+using namespace mpremark;
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+void Report(const std::string& file, const std::string& message)
+{
+    std::cerr << "mpremark: " << file << ": " << WithFullStop(message) << std::endl;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    TCommandLine command;
+    try {
+        command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const EUsageError& error) {
+        std::cerr << "mpremark: " << error.what() << "\n"
+                  << "Try 'mpremark --help' for more information." << std::endl;
+        return ExitUsage;
+    }
+    if (command.Action == TCommandLine::TAction::Help) {
+        std::cout << HelpText;
+        return std::cout.flush() ? 0 : ExitFailure;
+    }
+    if (command.Action == TCommandLine::TAction::Version) {
+        std::cout << "mpremark " MPREMARK_VERSION "\n";
+        return std::cout.flush() ? 0 : ExitFailure;
+    }
+
+    TStdioFiles files(SystemFiles());
+    int status = 0;
+    for (const std::string& file : command.Files) {
+        TPassOptions options;
+        options.Files = &files;
+        if (command.HasOutput)
+            options.OutputPath = command.OutputPath;
+        else if (file == "-")
+            options.OutputPath = "-";
+        try {
+            if (command.Pass == TCommandLine::TPass::CommentOut)
+                CommentOutLines(file, command.Settings, options);
+            else
+                UncommentLines(file, command.Settings, options);
+        } catch (const EInOutError& error) {
+            Report(file, error.what());
+            status = ExitFailure;
+        } catch (const std::exception& error) {
+            Report(file, error.what());
+            status = ExitFailure;
+        }
+    }
+    return status;
+}

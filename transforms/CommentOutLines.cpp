@@ -1,0 +1,66 @@
+// The comment-out pass: in every object of a scanned kind, each line with the
+// fragment leaves the object and comes out as a comment line ("; " and the
+// line) just before the object's header.
+//
+// A span is the run of lines after one end line (or from the start) through
+// the next end line. Its lines before the first scanned header go straight to
+// the output; from that header on they are held until the span's end line,
+// and the matching lines among them are held apart, as comment lines. At the
+// end line the comment lines go out first, in the order read, then the held
+// lines, end line included. For example, with the fragment "Nas=" and point
+// objects scanned:
+//
+//   ; cafe              ; cafe
+//   [POI]               ; Nas=1200
+//   Label=Cafe    ->    [POI]
+//   Nas=1200            Label=Cafe
+//   [END]               [END]
+
+#include "Passes.h"
+
+#include "LineReader.h"
+#include "LineWriter.h"
+
+namespace mpremark {
+
+void CommentOutLines(const std::string& inputPath, const TScanSettings& settings,
+                     const TPassOptions& options)
+{
+    TFileSystem& files = options.Files ? *options.Files : SystemFiles();
+    const std::string outputPath =
+        options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath;
+
+    // The input first: when it cannot be opened, nothing is created.
+    TLineReader input(files, inputPath);
+    TLineWriter output(files, outputPath);
+    THeldLines comments(files, options.HoldLimit);
+    THeldLines held(files, options.HoldLimit);
+
+    bool inObject = false;
+    while (!input.AtEnd()) {
+        const std::string_view line = input.ReadNextLine();
+        if (IsScannedHeader(line, settings))
+            inObject = true;  // only an end line clears it
+
+        if (inObject && IsMatchingLine(line, settings))
+            comments.Add(line, "; ");
+        else if (inObject)
+            held.Add(line);
+        else
+            output.WriteLine(line);
+
+        if (IsEndLine(line)) {
+            inObject = false;
+            comments.WriteTo(output);
+            held.WriteTo(output);
+        }
+    }
+    // An object whose end line never came still comes out whole.
+    comments.WriteTo(output);
+    held.WriteTo(output);
+
+    input.Close();
+    output.Close();
+}
+
+}  // namespace mpremark

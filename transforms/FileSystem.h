@@ -1,0 +1,56 @@
+#pragma once
+// The seam between the passes and the operating system: the few file
+// operations a pass needs. The system's files implement it (PosixFileSystem);
+// tests put an in-memory twin in its place to inject faults.
+//
+// Every operation either succeeds or throws EInOutError. Files are closed by
+// their destructors, on every path.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace mpremark {
+
+// A file read from its start to its end.
+class TInputFile {
+public:
+    virtual ~TInputFile() = default;
+    // Reads up to size bytes into buffer; returns how many, 0 at the end.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
+// A new file that takes the place of its name only when committed. Until
+// then nothing at the name is touched; destroying an uncommitted file leaves
+// no trace of it.
+class TOutputFile {
+public:
+    virtual ~TOutputFile() = default;
+    virtual void Write(const char* data, std::size_t size) = 0;
+    // Makes everything written durable and puts the file in place.
+    virtual void Commit() = 0;
+};
+
+// A private file for lines held while an object is read. Nobody else can
+// open it, and it is gone when destroyed.
+class TScratchFile : public TInputFile {
+public:
+    virtual void Write(const char* data, std::size_t size) = 0;
+    // Positions reading at the start of what was written.
+    virtual void Rewind() = 0;
+    // Empties the file; writing starts again at its start.
+    virtual void Clear() = 0;
+};
+
+class TFileSystem {
+public:
+    virtual ~TFileSystem() = default;
+    virtual std::unique_ptr<TInputFile> OpenInput(const std::string& path) = 0;
+    virtual std::unique_ptr<TOutputFile> CreateOutput(const std::string& path) = 0;
+    virtual std::unique_ptr<TScratchFile> CreateScratch() = 0;
+};
+
+// The operating system's files.
+TFileSystem& SystemFiles();
+
+}  // namespace mpremark

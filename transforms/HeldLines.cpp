@@ -1,0 +1,80 @@
+#include "HeldLines.h"
+
+#include "LineReader.h"
+
+#include <vector>
+
+namespace mpremark {
+
+THeldLines::THeldLines(TFileSystem& files, std::size_t memoryLimit)
+    : Files_(files), MemoryLimit_(memoryLimit)
+{
+}
+
+THeldLines::~THeldLines() = default;
+
+void THeldLines::Add(std::string_view line, std::string_view prefix)
+{
+    if (prefix.size() + line.size() + 2 > MemoryLimit_) {
+        // A line past the bound goes straight to the scratch file, uncopied.
+        Spill();
+        Scratch_->Write(prefix.data(), prefix.size());
+        Scratch_->Write(line.data(), line.size());
+        Scratch_->Write("\r\n", 2);
+        return;
+    }
+    Memory_.append(prefix);
+    Memory_.append(line);
+    Memory_.append("\r\n");
+    if (Memory_.size() > MemoryLimit_)
+        Spill();
+}
+
+void THeldLines::Spill()
+{
+    if (!Scratch_)
+        Scratch_ = Files_.CreateScratch();
+    Scratch_->Write(Memory_.data(), Memory_.size());
+    Memory_.clear();
+    Spilled_ = true;
+}
+
+void THeldLines::WriteTo(TLineWriter& out)
+{
+    if (Spilled_) {
+        Scratch_->Rewind();
+        std::vector<char> block(TLineReader::DefaultBlockSize);
+        while (std::size_t got = Scratch_->Read(block.data(), block.size()))
+            out.WriteLines(std::string_view(block.data(), got));
+    }
+    out.WriteLines(Memory_);
+    Clear();
+}
+
+void THeldLines::TakeEach(const std::function<void(std::string_view)>& take)
+{
+    if (Spilled_) {
+        Scratch_->Rewind();
+        TLineReader reader(*Scratch_);
+        while (!reader.AtEnd())
+            take(reader.ReadNextLine());
+    }
+    std::string_view rest = Memory_;
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("\r\n");
+        take(rest.substr(0, end));
+        rest.remove_prefix(end + 2);
+    }
+    Clear();
+}
+
+void THeldLines::Clear()
+{
+    if (Spilled_) {
+        Scratch_->Clear();
+        Spilled_ = false;
+    }
+    Memory_.clear();
+}
+
+}  // namespace mpremark

@@ -1,0 +1,137 @@
+#include "LineReader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mpremark {
+
+namespace {
+constexpr char Lf = '\n';
+constexpr char Cr = '\r';
+constexpr char CtrlZ = 26;
+}  // namespace
+
+TLineReader::TLineReader(TFileSystem& files, const std::string& path, std::size_t blockSize)
+    : Owned_(files.OpenInput(path)), File_(Owned_.get()), BlockSize_(std::max<std::size_t>(blockSize, 1))
+{
+}
+
+TLineReader::TLineReader(TInputFile& file, std::size_t blockSize)
+    : File_(&file), BlockSize_(std::max<std::size_t>(blockSize, 1))
+{
+}
+
+TLineReader::~TLineReader() = default;
+
+void TLineReader::Close()
+{
+    Owned_.reset();
+    File_ = nullptr;
+    Buffer_.reset();
+    Capacity_ = Pos_ = Filled_ = 0;
+    FileDone_ = true;
+}
+
+bool TLineReader::Fill(std::size_t keepFrom)
+{
+    if (FileDone_)
+        return false;
+    const std::size_t kept = Filled_ - keepFrom;
+    if (kept == 0 && Capacity_ != BlockSize_) {
+        // Back to one block after a line that needed more.
+        Buffer_.reset(new char[BlockSize_]);
+        Capacity_ = BlockSize_;
+    } else if (kept == Capacity_) {
+        // A line longer than the buffer: it is held whole.
+        const std::size_t capacity = Capacity_ * 2;
+        std::unique_ptr<char[]> bigger(new char[capacity]);
+        std::memcpy(bigger.get(), Buffer_.get() + keepFrom, kept);
+        Buffer_ = std::move(bigger);
+        Capacity_ = capacity;
+    } else if (kept > 0 && keepFrom > 0) {
+        std::memmove(Buffer_.get(), Buffer_.get() + keepFrom, kept);
+    }
+    Pos_ = 0;
+    Filled_ = kept;
+    const std::size_t got = File_->Read(Buffer_.get() + Filled_, Capacity_ - Filled_);
+    if (got == 0) {
+        FileDone_ = true;
+        return false;
+    }
+    Filled_ += got;
+    return true;
+}
+
+bool TLineReader::AtEnd()
+{
+    for (;;) {
+        if (Stopped_)
+            return true;
+        const char* buffer = Buffer_.get();
+        while (Pos_ < Filled_) {
+            const unsigned char c = static_cast<unsigned char>(buffer[Pos_]);
+            if (c == CtrlZ) {
+                Stopped_ = true;  // left unread: every later call says the same
+                return true;
+            }
+            if (c > 32)
+                return false;
+            ++Pos_;
+        }
+        if (!Fill(Filled_))
+            return true;
+    }
+}
+
+std::string_view TLineReader::ReadNextLine()
+{
+    if (AtEnd())
+        return {};
+
+    // Find the end of the physical line, reading on while it crosses blocks.
+    std::size_t searched = Pos_;
+    std::size_t lineEnd;  // the LF, or the end of the input
+    for (;;) {
+        const char* buffer = Buffer_.get();
+        const void* lf = std::memchr(buffer + searched, Lf, Filled_ - searched);
+        if (lf) {
+            lineEnd = static_cast<const char*>(lf) - buffer;
+            break;
+        }
+        // Fill moves the line to the front of the buffer, even at the end.
+        const std::size_t searchedLength = Filled_ - Pos_;
+        if (!Fill(Pos_)) {
+            lineEnd = Filled_;
+            break;
+        }
+        searched = Pos_ + searchedLength;
+    }
+
+    char* line = Buffer_.get() + Pos_;
+    std::size_t length = lineEnd - Pos_;
+    Pos_ = lineEnd < Filled_ ? lineEnd + 1 : lineEnd;
+
+    // A Ctrl-Z ends the line's text; the rest of the physical line is
+    // skipped, and a second Ctrl-Z in that rest ends the input.
+    if (const void* z = std::memchr(line, CtrlZ, length)) {
+        const std::size_t cut = static_cast<const char*>(z) - line;
+        if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1))
+            Stopped_ = true;
+        length = cut;
+    }
+
+    // Every CR is left out: the usual one before the LF by shortening the
+    // line, any other by closing up the line in the buffer.
+    if (length > 0 && line[length - 1] == Cr)
+        --length;
+    if (char* cr = static_cast<char*>(std::memchr(line, Cr, length))) {
+        char* out = cr;
+        for (const char* in = cr; in != line + length; ++in)
+            if (*in != Cr)
+                *out++ = *in;
+        length = out - line;
+    }
+    return std::string_view(line, length);
+}
+
+}  // namespace mpremark

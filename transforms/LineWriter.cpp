@@ -1,0 +1,68 @@
+#include "LineWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mpremark {
+
+TLineWriter::TLineWriter(TFileSystem& files, const std::string& path, std::size_t bufferSize)
+    : TLineWriter(files.CreateOutput(path), bufferSize)
+{
+}
+
+TLineWriter::TLineWriter(std::unique_ptr<TOutputFile> file, std::size_t bufferSize)
+    : File_(std::move(file)),
+      Buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
+      Capacity_(std::max<std::size_t>(bufferSize, 2))
+{
+}
+
+TLineWriter::~TLineWriter() = default;
+
+void TLineWriter::Put(const char* data, std::size_t size)
+{
+    if (size <= Capacity_ - Used_) {
+        std::memcpy(Buffer_.get() + Used_, data, size);
+        Used_ += size;
+        return;
+    }
+    Flush();
+    if (size >= Capacity_) {
+        File_->Write(data, size);  // a long line goes out as it is
+        return;
+    }
+    std::memcpy(Buffer_.get(), data, size);
+    Used_ = size;
+}
+
+void TLineWriter::Flush()
+{
+    if (Used_ > 0) {
+        // Emptied first: after a failed write nothing is written twice.
+        const std::size_t used = Used_;
+        Used_ = 0;
+        File_->Write(Buffer_.get(), used);
+    }
+}
+
+void TLineWriter::WriteLine(std::string_view line)
+{
+    Put(line.data(), line.size());
+    Put("\r\n", 2);
+}
+
+void TLineWriter::WriteLines(std::string_view lines)
+{
+    Put(lines.data(), lines.size());
+}
+
+void TLineWriter::Close()
+{
+    if (!File_)
+        return;
+    Flush();
+    File_->Commit();
+    File_.reset();
+}
+
+}  // namespace mpremark

@@ -1,0 +1,43 @@
+#pragma once
+// mpremark's line transforms: the two passes over a map file in the Polish
+// map format, and all they stand on (the line files, the scan settings and
+// their line tests, the file layer). Portable C++17 over the standard
+// library; the operating system is reached only through FileSystem.h.
+//
+// CommentOutLines moves, in every object of a scanned kind, the lines that
+// hold the fragment out of the object, as comment lines ("; " in front) just
+// before its header. UncommentLines moves such comment lines back into their
+// object, without the comment mark, just before its end line.
+//
+// Both read the input line by line (blank lines and leading blanks dropped)
+// and write a new file with CR LF on every line; the input is never changed.
+// The output replaces its name only when the pass has succeeded. A failure
+// throws EInOutError and leaves no output and no partial file behind.
+
+#include "EInOutError.h"
+#include "FileSystem.h"
+#include "HeldLines.h"
+#include "OutputPath.h"
+#include "ScanSettings.h"
+
+#include <cstddef>
+#include <string>
+
+namespace mpremark {
+
+struct TPassOptions {
+    // Where to write; empty: OutputPathFor(input path).
+    std::string OutputPath;
+    // The files to use; null: the operating system's.
+    TFileSystem* Files = nullptr;
+    // Bytes of held lines each holder keeps in memory before it spills.
+    std::size_t HoldLimit = THeldLines::DefaultMemoryLimit;
+};
+
+void CommentOutLines(const std::string& inputPath, const TScanSettings& settings,
+                     const TPassOptions& options = TPassOptions());
+
+void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
+                    const TPassOptions& options = TPassOptions());
+
+}  // namespace mpremark

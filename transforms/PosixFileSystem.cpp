@@ -1,0 +1,261 @@
+#include "PosixFileSystem.h"
+
+#include "EInOutError.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mpremark {
+
+namespace {
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// A descriptor closed when it goes out of scope.
+class TDescriptor {
+public:
+    explicit TDescriptor(int fd = -1) : Fd_(fd) {}
+    ~TDescriptor() { Reset(); }
+    TDescriptor(const TDescriptor&) = delete;
+    TDescriptor& operator=(const TDescriptor&) = delete;
+
+    int Get() const { return Fd_; }
+    int Release()
+    {
+        const int fd = Fd_;
+        Fd_ = -1;
+        return fd;
+    }
+    void Reset()
+    {
+        if (Fd_ >= 0)
+            ::close(Fd_);
+        Fd_ = -1;
+    }
+    // Closes and reports the error a close may give (a delayed write error).
+    int Close()
+    {
+        const int result = ::close(Fd_);
+        Fd_ = -1;
+        return result;
+    }
+
+private:
+    int Fd_;
+};
+
+class TPosixInput : public TInputFile {
+public:
+    TPosixInput(int fd, std::string path) : Fd_(fd), Path_(std::move(path)) {}
+    std::size_t Read(char* buffer, std::size_t size) override
+    {
+        return ReadFromDescriptor(Fd_.Get(), buffer, size, Path_);
+    }
+
+private:
+    TDescriptor Fd_;
+    std::string Path_;
+};
+
+class TPosixOutput : public TOutputFile {
+public:
+    TPosixOutput(int fd, std::string tempPath, std::string path)
+        : Fd_(fd), TempPath_(std::move(tempPath)), Path_(std::move(path))
+    {
+    }
+    ~TPosixOutput() override
+    {
+        if (!Committed_) {
+            Fd_.Reset();
+            ::unlink(TempPath_.c_str());
+        }
+    }
+    void Write(const char* data, std::size_t size) override
+    {
+        WriteToDescriptor(Fd_.Get(), data, size, Path_);
+    }
+    void Commit() override
+    {
+        if (::fsync(Fd_.Get()) != 0 && errno != EINVAL)
+            throw ErrorFromErrno(errno, Path_);
+        if (Fd_.Close() != 0)
+            throw ErrorFromErrno(errno, Path_);
+        if (::rename(TempPath_.c_str(), Path_.c_str()) != 0)
+            throw ErrorFromErrno(errno, Path_);
+        Committed_ = true;
+        // Make the new name durable too; a folder that cannot be synced
+        // (some file systems refuse) does not undo the finished output.
+        TDescriptor folder(::open(FolderOf(Path_).c_str(), O_RDONLY | O_CLOEXEC));
+        if (folder.Get() >= 0)
+            ::fsync(folder.Get());
+    }
+
+private:
+    TDescriptor Fd_;
+    std::string TempPath_;
+    std::string Path_;
+    bool Committed_ = false;
+};
+
+class TPosixScratch : public TScratchFile {
+public:
+    explicit TPosixScratch(int fd) : Fd_(fd) {}
+    std::size_t Read(char* buffer, std::size_t size) override
+    {
+        return ReadFromDescriptor(Fd_.Get(), buffer, size, Name);
+    }
+    void Write(const char* data, std::size_t size) override
+    {
+        WriteToDescriptor(Fd_.Get(), data, size, Name);
+    }
+    void Rewind() override
+    {
+        if (::lseek(Fd_.Get(), 0, SEEK_SET) < 0)
+            throw ErrorFromErrno(errno, Name);
+    }
+    void Clear() override
+    {
+        if (::ftruncate(Fd_.Get(), 0) != 0)
+            throw ErrorFromErrno(errno, Name);
+        Rewind();
+    }
+
+private:
+    static constexpr const char* Name = "scratch file";
+    TDescriptor Fd_;
+};
+
+std::string TemporaryFolder()
+{
+    const char* tmpdir = std::getenv("TMPDIR");
+    if (tmpdir && *tmpdir)
+        return tmpdir;
+    return "/tmp";
+}
+
+}  // namespace
+
+EInOutError ErrorFromErrno(int error, const std::string& path)
+{
+    switch (error) {
+    case ENOENT:
+        return EInOutError(IsFolder(FolderOf(path)) ? EInOutError::FileNotFound
+                                                    : EInOutError::PathNotFound);
+    case ENOTDIR:
+        return EInOutError(EInOutError::PathNotFound);
+    case EMFILE:
+    case ENFILE:
+        return EInOutError(EInOutError::TooManyOpenFiles);
+    case EACCES:
+    case EPERM:
+        return EInOutError(EInOutError::AccessDenied);
+    default:
+        // Spelled out: errno values 2 to 5 of other causes are not those.
+        return EInOutError(error, "I/O error " + std::to_string(error));
+    }
+}
+
+std::size_t ReadFromDescriptor(int fd, char* buffer, std::size_t size, const std::string& path)
+{
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            throw ErrorFromErrno(errno, path);
+    }
+}
+
+void WriteToDescriptor(int fd, const char* data, std::size_t size, const std::string& path)
+{
+    while (size > 0) {
+        const ssize_t put = ::write(fd, data, size);
+        if (put < 0) {
+            if (errno == EINTR)
+                continue;
+            throw ErrorFromErrno(errno, path);
+        }
+        data += put;
+        size -= static_cast<std::size_t>(put);
+    }
+}
+
+std::unique_ptr<TInputFile> TPosixFileSystem::OpenInput(const std::string& path)
+{
+    TDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw ErrorFromErrno(errno, path);
+    struct stat info;
+    if (::fstat(fd.Get(), &info) != 0)
+        throw ErrorFromErrno(errno, path);
+    if (S_ISDIR(info.st_mode))
+        throw ErrorFromErrno(EISDIR, path);
+    ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    return std::make_unique<TPosixInput>(fd.Release(), path);
+}
+
+std::unique_ptr<TOutputFile> TPosixFileSystem::CreateOutput(const std::string& path)
+{
+    // A name of our own beside the output, created exclusively, so that no
+    // file or link already there is ever opened. Mode 0666 lets the umask
+    // give it the permissions any new file gets.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+    // Kept short, so that the temporary name is no longer than the output's.
+    const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 64);
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^ ::getpid());
+    for (int attempt = 0;; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
+        const std::string tempPath = folder + "." + name + suffix;
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            return std::make_unique<TPosixOutput>(fd, tempPath, path);
+        if (errno != EEXIST || attempt == 100)
+            throw ErrorFromErrno(errno, path);
+    }
+}
+
+std::unique_ptr<TScratchFile> TPosixFileSystem::CreateScratch()
+{
+    std::string pattern = TemporaryFolder() + "/mpremark-XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        throw ErrorFromErrno(errno, pattern);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    // Unnamed at once: nothing else can open it, and it vanishes with the
+    // process however that ends.
+    ::unlink(pattern.c_str());
+    return std::make_unique<TPosixScratch>(fd);
+}
+
+TFileSystem& SystemFiles()
+{
+    static TPosixFileSystem files;
+    return files;
+}
+
+}  // namespace mpremark

@@ -1,0 +1,104 @@
+// The uncomment pass: in the span of every object of a scanned kind, each
+// comment line with the fragment loses its comment mark (";" and one space
+// after it) and comes back into the object as one of its last lines, just
+// before its end line, in the order read.
+//
+// A span is the run of lines after one end line (or from the start) through
+// the next end line. Commented matches found before the span's first scanned
+// header are held, with the lines after them, until it is known whether the
+// span has one: at the header the matches go into the object and the other
+// held lines out before the header; at an end line (or the end of the input)
+// without one, every held line goes out unchanged, where it stood. For
+// example, with the fragment "Nas=" and point objects scanned:
+//
+//   ; cafe              ; cafe
+//   ; Nas=1200          [POI]
+//   [POI]         ->    Label=Cafe
+//   Label=Cafe          Nas=1200
+//   [END]               [END]
+//
+// Every other line, a line with the fragment that is no comment included,
+// goes out as read, where it stands.
+
+#include "Passes.h"
+
+#include "LineReader.h"
+#include "LineWriter.h"
+
+namespace mpremark {
+
+namespace {
+
+bool IsCommentedMatch(std::string_view line, const TScanSettings& settings)
+{
+    return line.front() == ';' && IsMatchingLine(line, settings);
+}
+
+// The line without its ";" and one space after it, if there is one.
+std::string_view Uncommented(std::string_view commentLine)
+{
+    commentLine.remove_prefix(1);
+    if (!commentLine.empty() && commentLine.front() == ' ')
+        commentLine.remove_prefix(1);
+    return commentLine;
+}
+
+}  // namespace
+
+void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
+                    const TPassOptions& options)
+{
+    TFileSystem& files = options.Files ? *options.Files : SystemFiles();
+    const std::string outputPath =
+        options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath;
+
+    // The input first: when it cannot be opened, nothing is created.
+    TLineReader input(files, inputPath);
+    TLineWriter output(files, outputPath);
+    THeldLines pending(files, options.HoldLimit);   // from a match before the header
+    THeldLines restored(files, options.HoldLimit);  // uncommented, for the end line
+
+    bool inObject = false;
+    while (!input.AtEnd()) {
+        const std::string_view line = input.ReadNextLine();
+        if (!inObject && IsScannedHeader(line, settings)) {
+            inObject = true;
+            pending.TakeEach([&](std::string_view held) {
+                if (IsCommentedMatch(held, settings))
+                    restored.Add(Uncommented(held));
+                else
+                    output.WriteLine(held);
+            });
+        }
+
+        if (IsCommentedMatch(line, settings)) {
+            if (inObject)
+                restored.Add(Uncommented(line));
+            else
+                pending.Add(line);
+            continue;
+        }
+
+        if (IsEndLine(line)) {
+            if (inObject)
+                restored.WriteTo(output);
+            else
+                pending.WriteTo(output);  // no scanned header in this span
+            output.WriteLine(line);
+            inObject = false;
+        } else if (!pending.Empty()) {
+            pending.Add(line);
+        } else {
+            output.WriteLine(line);
+        }
+    }
+    // The input ended inside an object: its restored lines close it; held
+    // matches of a span without a scanned header stay where they stood.
+    restored.WriteTo(output);
+    pending.WriteTo(output);
+
+    input.Close();
+    output.Close();
+}
+
+}  // namespace mpremark
