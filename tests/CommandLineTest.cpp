@@ -1,0 +1,107 @@
+// Parsing the command line of mpremark, apart from running it.
+
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace mpremark {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, FragmentSpellingsAndDefaults)
+{
+    for (const Args& args : {Args{"comment", "-f", "Nas=", "a.mp"}, Args{"comment", "--fragment", "Nas=", "a.mp"},
+                             Args{"comment", "--fragment=Nas=", "a.mp"}, Args{"-fNas=", "comment", "a.mp"},
+                             Args{"comment", "a.mp", "-f", "Nas="}}) {
+        const TCommandLine command = ParseCommandLine(args);
+        EXPECT_EQ(command.Action, TCommandLine::TAction::Run);
+        EXPECT_EQ(command.Pass, TCommandLine::TPass::CommentOut);
+        EXPECT_EQ(command.Settings.Fragment, "Nas=");
+        EXPECT_FALSE(command.Settings.SkipPoi);
+        EXPECT_TRUE(command.Settings.SkipPolyline);
+        EXPECT_TRUE(command.Settings.SkipPolygon);
+        EXPECT_FALSE(command.HasOutput);
+        EXPECT_EQ(command.Files, Args{"a.mp"});
+    }
+}
+
+TEST(CommandLine, FragmentIsTakenAsGiven)
+{
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "", "a"}).Settings.Fragment, "");
+    EXPECT_EQ(ParseCommandLine({"uncomment", "--fragment=", "a"}).Settings.Fragment, "");
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", " Nas= ", "a"}).Settings.Fragment, " Nas= ");
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "--output", "a"}).Settings.Fragment, "--output");
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "\xcd\xe0\xf1=", "a"}).Settings.Fragment, "\xcd\xe0\xf1=");
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "x", "a"}).Pass, TCommandLine::TPass::Uncomment);
+}
+
+TEST(CommandLine, SkipLists)
+{
+    struct TCase {
+        std::string Kinds;
+        bool Poi, Polyline, Polygon;
+    };
+    for (const TCase& c : {TCase{"", false, false, false}, TCase{"poi", true, false, false},
+                           TCase{"polyline,polygon", false, true, true}, TCase{"polygon,poi", true, false, true},
+                           TCase{"poi,polyline,polygon,poi", true, true, true}}) {
+        for (const Args& args : {Args{"comment", "-f", "x", "--skip", c.Kinds, "a"},
+                                 Args{"comment", "-f", "x", "--skip=" + c.Kinds, "a"},
+                                 Args{"comment", "-f", "x", "-s", c.Kinds, "a"}}) {
+            const TScanSettings settings = ParseCommandLine(args).Settings;
+            EXPECT_EQ(settings.SkipPoi, c.Poi) << c.Kinds;
+            EXPECT_EQ(settings.SkipPolyline, c.Polyline) << c.Kinds;
+            EXPECT_EQ(settings.SkipPolygon, c.Polygon) << c.Kinds;
+        }
+    }
+}
+
+TEST(CommandLine, OutputAndStandardStreams)
+{
+    TCommandLine command = ParseCommandLine({"comment", "-f", "x", "-o", "out.mp", "a.mp"});
+    EXPECT_TRUE(command.HasOutput);
+    EXPECT_EQ(command.OutputPath, "out.mp");
+    command = ParseCommandLine({"comment", "-f", "x", "--output=-", "-"});
+    EXPECT_EQ(command.OutputPath, "-");
+    EXPECT_EQ(command.Files, Args{"-"});
+    command = ParseCommandLine({"comment", "-f", "x", "a", "--", "-b", "--skip"});
+    EXPECT_EQ(command.Files, (Args{"a", "-b", "--skip"}));
+}
+
+TEST(CommandLine, HelpAndVersionWinOverTheRest)
+{
+    EXPECT_EQ(ParseCommandLine({"--help"}).Action, TCommandLine::TAction::Help);
+    EXPECT_EQ(ParseCommandLine({"comment", "--help", "--bogus"}).Action, TCommandLine::TAction::Help);
+    EXPECT_EQ(ParseCommandLine({"--version"}).Action, TCommandLine::TAction::Version);
+}
+
+TEST(CommandLine, UsageErrors)
+{
+    const std::vector<std::pair<Args, std::string>> cases = {
+        {{}, "missing command"},
+        {{"-f", "x", "a"}, "unknown command 'a'"},
+        {{"remark", "-f", "x", "a"}, "unknown command 'remark'"},
+        {{"comment", "a"}, "missing --fragment"},
+        {{"comment", "-f", "x"}, "missing file operand"},
+        {{"comment", "a", "-f"}, "option '-f' requires an argument"},
+        {{"comment", "-f", "x", "--skip", "POI", "a"}, "invalid kind 'POI'"},
+        {{"comment", "-f", "x", "--skip", "poi,", "a"}, "invalid kind ''"},
+        {{"comment", "-f", "x", "--skip", "roads", "a"}, "invalid kind 'roads'"},
+        {{"comment", "-f", "x", "-o", "out", "a", "b"}, "--output needs exactly one FILE"},
+        {{"comment", "-f", "x", "-o", "", "a"}, "needs a file name"},
+        {{"comment", "-f", "x", "--frag", "a"}, "unknown option '--frag'"},
+        {{"comment", "-f", "x", "-q", "a"}, "unknown option '-q'"},
+    };
+    for (const auto& [args, message] : cases) {
+        try {
+            ParseCommandLine(args);
+            ADD_FAILURE() << "accepted: " << testing::PrintToString(args);
+        } catch (const EUsageError& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos)
+                << error.what() << " / expected " << message;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace mpremark

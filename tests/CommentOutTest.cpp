@@ -1,0 +1,80 @@
+// The comment-out pass on small maps: each case is an input, the settings,
+// and the exact output.
+
+#include "TestMaps.h"
+
+#include <gtest/gtest.h>
+
+namespace mpremark::test {
+namespace {
+
+struct TCase {
+    const char* Name;
+    std::string Input;
+    TScanSettings Settings;
+    std::string Expected;
+};
+
+std::vector<TCase> Cases()
+{
+    const TScanSettings nas = Settings("Nas=");
+    const TScanSettings nasAll = Settings("Nas=", false, false, false);
+    return {
+        {"CafeExample",
+         "; cafe\r\n[POI]\r\nLabel=Cafe\r\nNas=1200\r\nCity=Y\r\n[END]\r\n\r\n[POLYLINE]\r\nNas=7\r\n[END]\r\n", nas,
+         CrLf({"; cafe", "; Nas=1200", "[POI]", "Label=Cafe", "City=Y", "[END]", "[POLYLINE]", "Nas=7", "[END]"})},
+        {"BlanksGoAndEveryLineGetsCrLf", "  [IMG ID]\n\tName=x\n\n[POI]\n  Nas=1\nType=0x2f\n[END]", nas,
+         CrLf({"[IMG ID]", "Name=x", "; Nas=1", "[POI]", "Type=0x2f", "[END]"})},
+        {"EveryMatchOfAnObjectIsKeptInOrder", CrLf({"[POI]", "Nas=1", "Label=x", "Nas=2", "[END]"}), nas,
+         CrLf({"; Nas=1", "; Nas=2", "[POI]", "Label=x", "[END]"})},
+        {"MatchBeforeTheHeaderStaysPut", CrLf({"Nas=0", "; c", "[POI]", "Label=x", "[END]"}), nas,
+         CrLf({"Nas=0", "; c", "[POI]", "Label=x", "[END]"})},
+        {"SkippedKindsAndOtherSectionsUnchanged",
+         CrLf({"[IMG ID]", "Nas=9", "[END-IMG ID]", "[POLYGON]", "Nas=3", "[END]", "[POLYLINE]", "Nas=4", "[END]"}),
+         nas,
+         CrLf({"[IMG ID]", "Nas=9", "[END-IMG ID]", "[POLYGON]", "Nas=3", "[END]", "[POLYLINE]", "Nas=4", "[END]"})},
+        {"AllKindsScanned", CrLf({"[POLYGON]", "Nas=3", "[END]", "[POLYLINE]", "Data0=(1,2)", "Nas=4", "[END]"}),
+         nasAll, CrLf({"; Nas=3", "[POLYGON]", "[END]", "; Nas=4", "[POLYLINE]", "Data0=(1,2)", "[END]"})},
+        {"AllKindsSkippedChangesNothing", CrLf({"[POI]", "Nas=1", "[END]"}), Settings("Nas=", true, true, true),
+         CrLf({"[POI]", "Nas=1", "[END]"})},
+        {"HeaderWithTheFragmentStaysTheHeader", CrLf({"[POI]", "Type=POI", "[END]"}), Settings("POI"),
+         CrLf({"; Type=POI", "[POI]", "[END]"})},
+        {"EndLineWithTheFragmentStaysTheEndLine", CrLf({"[POI]", "Nas=1", "[END] Nas=2", "Nas=3"}), nas,
+         CrLf({"; Nas=1", "[POI]", "[END] Nas=2", "Nas=3"})},
+        {"FragmentIsTheEndTag", CrLf({"[POI]", "Label=x", "[END]", "[POI]", "[END]"}), Settings("[END]"),
+         CrLf({"[POI]", "Label=x", "[END]", "[POI]", "[END]"})},
+        {"TwoHeadersOneSpan", CrLf({"[POI]", "Nas=1", "Label=a", "[POI]", "Nas=2", "Label=b", "[END]"}), nas,
+         CrLf({"; Nas=1", "; Nas=2", "[POI]", "Label=a", "[POI]", "Label=b", "[END]"})},
+        {"SkippedHeaderInsideAHeldSpanIsHeld", CrLf({"[POI]", "Label=a", "[POLYLINE]", "Nas=2", "[END]"}), nas,
+         CrLf({"; Nas=2", "[POI]", "Label=a", "[POLYLINE]", "[END]"})},
+        {"InputEndsInsideAnObject", CrLf({"[POI]", "Label=x", "Nas=1"}), nas,
+         CrLf({"; Nas=1", "[POI]", "Label=x"})},
+        {"InputEndsInsideAnObjectWithoutAnyMatch", "[POI]\r\nLabel=x", nas, CrLf({"[POI]", "Label=x"})},
+        {"EmptyFragmentCopiesEvenAnOpenObject", "[POI]\nNas=1\n[END]\n[POI]\nNas=2", Settings(""),
+         CrLf({"[POI]", "Nas=1", "[END]", "[POI]", "Nas=2"})},
+        {"FragmentWithBlankIsUsedAsTyped", CrLf({"[POI]", "Nas=1", "Label=a Nas=2", "[END]"}), Settings(" Nas="),
+         CrLf({"; Label=a Nas=2", "[POI]", "Nas=1", "[END]"})},
+        {"CommentMatchInsideAnObjectIsCommentedAgain", CrLf({"[POI]", "; Nas=1", "[END]"}), nas,
+         CrLf({"; ; Nas=1", "[POI]", "[END]"})},
+        {"HeaderAndEndOnOneLine", CrLf({"Nas=0", "[POI] [END]", "Nas=1"}), nas, CrLf({"Nas=0", "[POI] [END]", "Nas=1"})},
+        {"EmptyInput", "", nas, ""},
+        {"CtrlZEndsTheInput", "[POI]\r\nNas=1\r\n[END]\r\n\x1a[POI]\r\nNas=2\r\n[END]\r\n", nas,
+         CrLf({"; Nas=1", "[POI]", "[END]"})},
+    };
+}
+
+class CommentOut : public testing::TestWithParam<TCase> {};
+
+TEST_P(CommentOut, WritesTheExpectedLines)
+{
+    const TCase& c = GetParam();
+    EXPECT_EQ(LinesOf(RunOnText(TPass::CommentOut, c.Input, c.Settings)), LinesOf(c.Expected));
+    // Held lines that spill to the scratch file come back the same.
+    EXPECT_EQ(LinesOf(RunOnText(TPass::CommentOut, c.Input, c.Settings, 1)), LinesOf(c.Expected)) << "spilled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, CommentOut, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace mpremark::test

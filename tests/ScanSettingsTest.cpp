@@ -1,0 +1,100 @@
+// The three line tests and the matching rule built on them.
+
+#include "ScanSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace mpremark {
+namespace {
+
+struct TLineCase {
+    std::string Line;
+    bool Header;     // with the window's defaults: point objects only
+    bool HeaderAll;  // with all three kinds scanned
+    bool End;
+    bool Fragment;   // with the fragment "Nas="
+    bool Matching;
+};
+
+TEST(ScanSettings, ClassifiesLines)
+{
+    const std::vector<TLineCase> cases = {
+        // line                     header all    end    frag   match
+        {"[POI]",                    true,  true,  false, false, false},
+        {"; [POI] moved",            true,  true,  false, false, false},
+        {"[poi]",                    false, false, false, false, false},
+        {"[POLYLINE]",               false, true,  false, false, false},
+        {"[POLYGON]",                false, true,  false, false, false},
+        {"[POLYGON][POI]",           true,  true,  false, false, false},
+        {"[RGN10]",                  false, false, false, false, false},
+        {"[END]",                    false, false, true,  false, false},
+        {"[END] ; note",             false, false, true,  false, false},
+        {"; [END]",                  false, false, true,  false, false},
+        {"[END-IMG ID]",             false, false, false, false, false},
+        {"[END-RGN10]",              false, false, false, false, false},
+        {"Nas=1200",                 false, false, false, true,  true},
+        {"XNas=5",                   false, false, false, true,  true},
+        {"nas=1200",                 false, false, false, false, false},
+        {"; Nas=1200",               false, false, false, true,  true},
+        {"[POI] Nas=1",              true,  true,  false, true,  false},
+        {"[POLYLINE] Nas=1",         false, true,  false, true,  false},
+        {"Nas=1 [END]",              false, false, true,  true,  false},
+        {"Label=[POI",               false, false, false, false, false},
+    };
+    TScanSettings defaults;
+    defaults.Fragment = "Nas=";
+    TScanSettings all = defaults;
+    all.SkipPolyline = all.SkipPolygon = false;
+    for (const TLineCase& c : cases) {
+        EXPECT_EQ(IsScannedHeader(c.Line, defaults), c.Header) << c.Line;
+        EXPECT_EQ(IsScannedHeader(c.Line, all), c.HeaderAll) << c.Line;
+        EXPECT_EQ(IsEndLine(c.Line), c.End) << c.Line;
+        EXPECT_EQ(HasFragment(c.Line, defaults), c.Fragment) << c.Line;
+        EXPECT_EQ(IsMatchingLine(c.Line, defaults), c.Matching) << c.Line;
+    }
+}
+
+TEST(ScanSettings, DefaultsScanPointObjectsOnly)
+{
+    const TScanSettings settings;
+    EXPECT_EQ(settings.Fragment, "");
+    EXPECT_FALSE(settings.SkipPoi);
+    EXPECT_TRUE(settings.SkipPolyline);
+    EXPECT_TRUE(settings.SkipPolygon);
+}
+
+TEST(ScanSettings, EachSkipFlagExcludesItsKindOnly)
+{
+    TScanSettings settings;
+    settings.SkipPoi = true;
+    settings.SkipPolyline = false;
+    settings.SkipPolygon = true;
+    EXPECT_FALSE(IsScannedHeader("[POI]", settings));
+    EXPECT_TRUE(IsScannedHeader("[POLYLINE]", settings));
+    EXPECT_FALSE(IsScannedHeader("[POLYGON]", settings));
+    // A skipped tag does not hide a scanned one later in the line.
+    EXPECT_TRUE(IsScannedHeader("[POI][POLYLINE]", settings));
+
+    settings.SkipPolyline = true;
+    for (const char* line : {"[POI]", "[POLYLINE]", "[POLYGON]"})
+        EXPECT_FALSE(IsScannedHeader(line, settings)) << "all kinds skipped: " << line;
+}
+
+TEST(ScanSettings, EmptyFragmentIsInNoLineAndBlanksCount)
+{
+    TScanSettings settings;
+    EXPECT_FALSE(HasFragment("Nas=1", settings));
+    EXPECT_FALSE(HasFragment("", settings));
+    settings.Fragment = " Nas=";  // typed with a blank: used as typed
+    EXPECT_TRUE(HasFragment("; Nas=5", settings));
+    EXPECT_FALSE(HasFragment("Nas=5", settings));
+    settings.Fragment = std::string("a\0b", 3);
+    EXPECT_TRUE(HasFragment(std::string("xa\0bx", 5), settings));
+    EXPECT_FALSE(HasFragment("xa", settings));
+}
+
+}  // namespace
+}  // namespace mpremark

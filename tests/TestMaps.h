@@ -1,0 +1,74 @@
+#pragma once
+// Small helpers shared by the tests: map text from lines, and a pass run on
+// text in memory.
+
+#include "MemoryFiles.h"
+#include "Passes.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace mpremark::test {
+
+// The lines joined, each ending in CR LF, as a pass writes them.
+inline std::string CrLf(std::initializer_list<std::string> lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// The lines of a text written by a pass (each ends in CR LF).
+inline std::vector<std::string> LinesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(text.substr(start) + "<no CR LF>");
+            break;
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+enum class TPass { CommentOut, Uncomment };
+
+inline void RunPass(TPass pass, const std::string& path, const TScanSettings& settings, const TPassOptions& options)
+{
+    if (pass == TPass::CommentOut)
+        CommentOutLines(path, settings, options);
+    else
+        UncommentLines(path, settings, options);
+}
+
+// Runs a pass over input held in memory and returns what it wrote.
+inline std::string RunOnText(TPass pass, const std::string& input, const TScanSettings& settings,
+                             std::size_t holdLimit = THeldLines::DefaultMemoryLimit)
+{
+    TMemoryFiles files;
+    files.Files["map.mp"] = input;
+    TPassOptions options;
+    options.Files = &files;
+    options.HoldLimit = holdLimit;
+    RunPass(pass, "map.mp", settings, options);
+    return files.Files.at("map.mp_out.mp");
+}
+
+inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false, bool skipPolyline = true,
+                              bool skipPolygon = true)
+{
+    TScanSettings settings;
+    settings.Fragment = fragment;
+    settings.SkipPoi = skipPoi;
+    settings.SkipPolyline = skipPolyline;
+    settings.SkipPolygon = skipPolygon;
+    return settings;
+}
+
+}  // namespace mpremark::test

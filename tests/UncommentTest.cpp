@@ -1,0 +1,86 @@
+// The uncomment pass on small maps: each case is an input, the settings, and
+// the exact output.
+
+#include "TestMaps.h"
+
+#include <gtest/gtest.h>
+
+namespace mpremark::test {
+namespace {
+
+struct TCase {
+    const char* Name;
+    std::string Input;
+    TScanSettings Settings;
+    std::string Expected;
+};
+
+std::vector<TCase> Cases()
+{
+    const TScanSettings nas = Settings("Nas=");
+    return {
+        {"CafeExample",
+         CrLf({"; cafe", "; Nas=1200", "[POI]", "Label=Cafe", "City=Y", "[END]", "[POLYLINE]", "Nas=7", "[END]"}), nas,
+         // The uncommented Nas=7 of the skipped line object stays where it is.
+         CrLf({"; cafe", "[POI]", "Label=Cafe", "City=Y", "Nas=1200", "[END]", "[POLYLINE]", "Nas=7", "[END]"})},
+        {"MatchInsideTheObjectMovesBeforeTheEnd", CrLf({"[POI]", "; Nas=1", "Label=x", "[END]"}), nas,
+         CrLf({"[POI]", "Label=x", "Nas=1", "[END]"})},
+        {"EveryMatchOfASpanInOrderRead",
+         CrLf({"; Nas=1", "; Nas=2", "[POI]", "Label=x", "; Nas=3", "Type=1", "[END]"}), nas,
+         CrLf({"[POI]", "Label=x", "Type=1", "Nas=1", "Nas=2", "Nas=3", "[END]"})},
+        {"OtherLinesBetweenMatchAndHeaderStayBeforeTheHeader",
+         CrLf({"; Nas=1", "; cafe", "[IMG ID]", "; Nas=2", "[POI]", "[END]"}), nas,
+         CrLf({"; cafe", "[IMG ID]", "[POI]", "Nas=1", "Nas=2", "[END]"})},
+        {"SpanWithoutScannedHeaderKeepsItsMatches",
+         CrLf({"; Nas=7", "; other", "[POLYLINE]", "; Nas=8", "[END]", "; Nas=9", "[IMG ID]", "[END-IMG ID]", "[END]"}),
+         nas,
+         CrLf({"; Nas=7", "; other", "[POLYLINE]", "; Nas=8", "[END]", "; Nas=9", "[IMG ID]", "[END-IMG ID]",
+               "[END]"})},
+        {"MatchAfterTheLastEndLineStays", CrLf({"[POI]", "[END]", "; Nas=1", "; tail"}), nas,
+         CrLf({"[POI]", "[END]", "; Nas=1", "; tail"})},
+        {"EndLineWrittenAsRead", CrLf({"; Nas=1", "[POI]", "[END] ; note", "; old [END]"}), nas,
+         CrLf({"[POI]", "Nas=1", "[END] ; note", "; old [END]"})},
+        {"NonCommentMatchStaysWhereItStands", CrLf({"[POI]", "Nas=1", "; Nas=2", "Label=x", "[END]"}), nas,
+         CrLf({"[POI]", "Nas=1", "Label=x", "Nas=2", "[END]"})},
+        {"OneSemicolonAndOneSpaceRemoved",
+         CrLf({"[POI]", ";Nas=1", "; Nas=2", ";  Nas=3", ";; Nas=4", "[END]"}), nas,
+         CrLf({"[POI]", "Nas=1", "Nas=2", " Nas=3", "; Nas=4", "[END]"})},
+        {"FragmentBeginningWithSemicolonWrittenOnce", CrLf({";Nas=5", "[POI]", "[END]", ";Nas=6"}), Settings(";Nas"),
+         CrLf({"[POI]", "Nas=5", "[END]", ";Nas=6"})},
+        {"FragmentBeginningWithSpaceWrittenOnce", CrLf({"; Nas=5", "[POI]", "[END]"}), Settings(" Nas="),
+         CrLf({"[POI]", "Nas=5", "[END]"})},
+        {"FragmentIsTheSemicolon", CrLf({"[POI]", ";", "; x", "[END]"}), Settings(";"),
+         CrLf({"[POI]", "", "x", "[END]"})},
+        {"CommentedEndTagIsAnEndLineNotAMatch", CrLf({"[POI]", "Label=x", "; [END]", "Nas=1"}), Settings("[END]"),
+         CrLf({"[POI]", "Label=x", "; [END]", "Nas=1"})},
+        {"CommentedHeaderIsAHeaderNotAMatch", CrLf({"; [POI] Nas=1", "Label=x", "[END]"}), nas,
+         CrLf({"; [POI] Nas=1", "Label=x", "[END]"})},
+        {"InputEndsInsideAnObject", CrLf({"; Nas=1", "[POI]", "Label=x"}), nas, CrLf({"[POI]", "Label=x", "Nas=1"})},
+        {"InputEndsWithHeldMatchesOutsideAnObject", CrLf({"[POI]", "[END]", "; Nas=1", "Label=x"}), nas,
+         CrLf({"[POI]", "[END]", "; Nas=1", "Label=x"})},
+        {"HeaderAndEndOnOneLine", CrLf({"; Nas=1", "[POI] [END]"}), nas, CrLf({"Nas=1", "[POI] [END]"})},
+        {"EmptyFragmentCopies", "  ; Nas=1\n[POI]\n\n[END] x\n", Settings(""),
+         CrLf({"; Nas=1", "[POI]", "[END] x"})},
+        {"AllKindsSkippedCopies", CrLf({"; Nas=1", "[POI]", "Nas=2", "[END]"}), Settings("Nas=", true, true, true),
+         CrLf({"; Nas=1", "[POI]", "Nas=2", "[END]"})},
+        {"AllKindsScanned", CrLf({"; Nas=1", "[POLYGON]", "[END]", "; Nas=2", "[POLYLINE]", "[END]"}),
+         Settings("Nas=", false, false, false),
+         CrLf({"[POLYGON]", "Nas=1", "[END]", "[POLYLINE]", "Nas=2", "[END]"})},
+        {"EmptyInput", "", nas, ""},
+    };
+}
+
+class Uncomment : public testing::TestWithParam<TCase> {};
+
+TEST_P(Uncomment, WritesTheExpectedLines)
+{
+    const TCase& c = GetParam();
+    EXPECT_EQ(LinesOf(RunOnText(TPass::Uncomment, c.Input, c.Settings)), LinesOf(c.Expected));
+    EXPECT_EQ(LinesOf(RunOnText(TPass::Uncomment, c.Input, c.Settings, 1)), LinesOf(c.Expected)) << "spilled";
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, Uncomment, testing::ValuesIn(Cases()),
+                         [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
+
+}  // namespace
+}  // namespace mpremark::test
