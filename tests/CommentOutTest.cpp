@@ -8,14 +8,7 @@
 namespace mpremark::test {
 namespace {
 
-struct TCase {
-    const char* Name;
-    std::string Input;
-    TScanSettings Settings;
-    std::string Expected;
-};
-
-std::vector<TCase> Cases()
+std::vector<TPassCase> Cases()
 {
     const TScanSettings nas = Settings("Nas=");
     const TScanSettings nasAll = Settings("Nas=", false, false, false);
@@ -63,18 +56,14 @@ std::vector<TCase> Cases()
     };
 }
 
-class CommentOut : public testing::TestWithParam<TCase> {};
+class CommentOut : public testing::TestWithParam<TPassCase> {};
 
 TEST_P(CommentOut, WritesTheExpectedLines)
 {
-    const TCase& c = GetParam();
-    EXPECT_EQ(LinesOf(RunOnText(TPass::CommentOut, c.Input, c.Settings)), LinesOf(c.Expected));
-    // Held lines that spill to the scratch file come back the same.
-    EXPECT_EQ(LinesOf(RunOnText(TPass::CommentOut, c.Input, c.Settings, 1)), LinesOf(c.Expected)) << "spilled";
+    ExpectOutput(TPass::CommentOut, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, CommentOut, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Maps, CommentOut, testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
 }  // namespace mpremark::test

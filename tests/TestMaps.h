@@ -5,6 +5,8 @@
 #include "MemoryFiles.h"
 #include "Passes.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -58,6 +60,27 @@ inline std::string RunOnText(TPass pass, const std::string& input, const TScanSe
     options.HoldLimit = holdLimit;
     RunPass(pass, "map.mp", settings, options);
     return files.Files.at("map.mp_out.mp");
+}
+
+// A pass run over a small map: the input, the settings and the exact output.
+struct TPassCase {
+    const char* Name;
+    std::string Input;
+    TScanSettings Settings;
+    std::string Expected;
+};
+
+inline std::string CaseName(const testing::TestParamInfo<TPassCase>& info)
+{
+    return info.param.Name;
+}
+
+// The output of the pass is the expected one, with the held lines in memory
+// and with them spilled to the scratch file line by line.
+inline void ExpectOutput(TPass pass, const TPassCase& c)
+{
+    EXPECT_EQ(LinesOf(RunOnText(pass, c.Input, c.Settings)), LinesOf(c.Expected));
+    EXPECT_EQ(LinesOf(RunOnText(pass, c.Input, c.Settings, 1)), LinesOf(c.Expected)) << "spilled";
 }
 
 inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false, bool skipPolyline = true,

@@ -8,14 +8,7 @@
 namespace mpremark::test {
 namespace {
 
-struct TCase {
-    const char* Name;
-    std::string Input;
-    TScanSettings Settings;
-    std::string Expected;
-};
-
-std::vector<TCase> Cases()
+std::vector<TPassCase> Cases()
 {
     const TScanSettings nas = Settings("Nas=");
     return {
@@ -70,17 +63,14 @@ std::vector<TCase> Cases()
     };
 }
 
-class Uncomment : public testing::TestWithParam<TCase> {};
+class Uncomment : public testing::TestWithParam<TPassCase> {};
 
 TEST_P(Uncomment, WritesTheExpectedLines)
 {
-    const TCase& c = GetParam();
-    EXPECT_EQ(LinesOf(RunOnText(TPass::Uncomment, c.Input, c.Settings)), LinesOf(c.Expected));
-    EXPECT_EQ(LinesOf(RunOnText(TPass::Uncomment, c.Input, c.Settings, 1)), LinesOf(c.Expected)) << "spilled";
+    ExpectOutput(TPass::Uncomment, GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, Uncomment, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<TCase>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Maps, Uncomment, testing::ValuesIn(Cases()), CaseName);
 
 }  // namespace
 }  // namespace mpremark::test

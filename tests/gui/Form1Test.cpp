@@ -1,0 +1,473 @@
+// The main window: the passes run from its buttons, their errors, the file
+// dialog, the layout with its defaults, and the tab order. Each test works in
+// a fresh temporary folder that is also the working directory, so that any
+// stray file a pass leaves is seen.
+
+#include "ApplicationTitle.h"
+#include "Form1.h"
+#include "ModalResponder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// The window with its file choice given by the test: the path, or nothing
+// for a cancelled dialog.
+class TFormWithChosenFile : public TForm1 {
+public:
+    std::optional<QString> Choice;
+    int Asked = 0;
+
+protected:
+    std::optional<QString> ChooseFile() override
+    {
+        ++Asked;
+        return Choice;
+    }
+};
+
+// What a message box showed.
+struct TShownBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+};
+
+// Records the next message box and closes it with OK.
+class TBoxRecorder : public TModalResponder<QMessageBox> {
+public:
+    TBoxRecorder()
+        : TModalResponder<QMessageBox>([this](QMessageBox* box) {
+              Shown = {box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
+              box->done(QMessageBox::Ok);
+          })
+    {
+    }
+    TShownBox Shown;
+};
+
+// Makes a folder the working directory for the life of the object.
+class TWorkingDirectory {
+public:
+    explicit TWorkingDirectory(const QString& path) : Previous_(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~TWorkingDirectory() { QDir::setCurrent(Previous_); }
+
+private:
+    QString Previous_;
+};
+
+// Every name in a folder, hidden ones included.
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot,
+                                  QDir::Name);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Objects of all three kinds, each with plain and commented lines of two
+// fragments (one in Cyrillic, UTF-8 as the system's 8-bit encoding is here),
+// so that every check box and the fragment change what a pass writes.
+const QByteArray Map =
+    "[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n"
+    "; Nas=10\r\n[POI]\r\nType=0x2f00\r\nNas=11\r\n"
+    "\xd0\x98\xd0\xbc\xd1\x8f = \xd0\x9a\xd0\xb8\xd1\x97\xd0\xb2\r\n[END]\r\n"
+    "; Nas=20\r\n; \xd0\x98\xd0\xbc\xd1\x8f = \xd0\x9b\xd1\x8c\xd0\xb2\xd1\x96\xd0\xb2\r\n"
+    "[POLYLINE]\r\nType=0x1\r\nNas=21\r\n[END]\r\n"
+    "; Nas=30\r\n[POLYGON]\r\nType=0x4e\r\n  Nas=31\r\n\r\n[END]\r\n";
+
+enum TButton { CommentOut = 1, Uncomment = 2 };
+
+QPushButton* ButtonOf(TForm1& form, int button)
+{
+    return button == CommentOut ? form.Button1 : form.Button2;
+}
+
+void SetChecked(QCheckBox* box, bool checked)
+{
+    if (box->isChecked() != checked)
+        box->click();
+}
+
+}  // namespace
+
+class TForm1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        Folder_.emplace();
+        QVERIFY(Folder_->isValid());
+        WorkingDirectory_.emplace(Folder_->path());
+    }
+
+    void cleanup()
+    {
+        WorkingDirectory_.reset();
+        Folder_.reset();
+    }
+
+    // A pass that succeeds writes what the core writes with the settings the
+    // controls show, leaves nothing else behind and closes the window.
+    void passes_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("fragment");
+        QTest::addColumn<bool>("skipPoi");
+        QTest::addColumn<bool>("skipPolyline");
+        QTest::addColumn<bool>("skipPolygon");
+
+        QTest::newRow("comment out, boxes as at start") << 1 << "Nas=" << false << true << true;
+        QTest::newRow("comment out, every kind") << 1 << "Nas=" << false << false << false;
+        QTest::newRow("comment out, polylines only") << 1 << "Nas=" << true << false << true;
+        QTest::newRow("comment out, polygons only") << 1 << "Nas=" << true << true << false;
+        QTest::newRow("comment out, Cyrillic with blanks") << 1 << "Имя = " << false << true << true;
+        QTest::newRow("comment out, empty fragment") << 1 << "" << false << false << false;
+        QTest::newRow("uncomment, boxes as at start") << 2 << "Nas=" << false << true << true;
+        QTest::newRow("uncomment, every kind") << 2 << "Nas=" << false << false << false;
+        QTest::newRow("uncomment, polylines only") << 2 << "Nas=" << true << false << true;
+        QTest::newRow("uncomment, Cyrillic with blanks") << 2 << "Имя = " << false << false << true;
+        QTest::newRow("uncomment, every kind skipped") << 2 << "Nas=" << true << true << true;
+        QTest::newRow("uncomment, empty fragment") << 2 << "" << false << false << false;
+    }
+
+    void passes()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, fragment);
+        QFETCH(bool, skipPoi);
+        QFETCH(bool, skipPolyline);
+        QFETCH(bool, skipPolygon);
+
+        const QString input = Folder_->filePath(QStringLiteral("map.mp"));
+        QVERIFY(WriteAll(input, Map));
+
+        TFormWithChosenFile form;
+        form.Choice = input;
+        form.ComboBox1->setEditText(fragment);
+        SetChecked(form.CheckBox1, skipPoi);
+        SetChecked(form.CheckBox2, skipPolyline);
+        SetChecked(form.CheckBox3, skipPolygon);
+        form.show();
+
+        TBoxRecorder box;
+        ButtonOf(form, button)->click();
+
+        QCOMPARE(form.Asked, 1);
+        QCOMPARE(box.Answered(), 0);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(Entries(Folder_->path()),
+                 QStringList({QStringLiteral("map.mp"), QStringLiteral("map.mp_out.mp")}));
+
+        // What the core itself writes for these settings.
+        QTemporaryDir expectedFolder;
+        QVERIFY(expectedFolder.isValid());
+        mpremark::TScanSettings settings;
+        settings.Fragment = fragment.toUtf8().toStdString();
+        settings.SkipPoi = skipPoi;
+        settings.SkipPolyline = skipPolyline;
+        settings.SkipPolygon = skipPolygon;
+        mpremark::TPassOptions options;
+        options.OutputPath = QFile::encodeName(expectedFolder.filePath(QStringLiteral("expected.mp")))
+                                 .toStdString();
+        if (button == CommentOut)
+            mpremark::CommentOutLines(QFile::encodeName(input).toStdString(), settings, options);
+        else
+            mpremark::UncommentLines(QFile::encodeName(input).toStdString(), settings, options);
+
+        QCOMPARE(ReadAll(input + QStringLiteral("_out.mp")),
+                 ReadAll(QString::fromStdString(options.OutputPath)));
+    }
+
+    // A file error shows the message in a critical box captioned with the
+    // program's title; nothing is created, the window stays open as it was,
+    // and the next pass runs.
+    void errors_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+
+        QTest::newRow("comment out, missing file") << 1 << "absent.mp" << "File not found.";
+        QTest::newRow("comment out, missing folder") << 1 << "absent/map.mp" << "Invalid filename.";
+        QTest::newRow("uncomment, missing file") << 2 << "absent.mp" << "File not found.";
+        QTest::newRow("uncomment, missing folder") << 2 << "absent/map.mp" << "Invalid filename.";
+    }
+
+    void errors()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+
+        const QString input = Folder_->filePath(name);
+        TFormWithChosenFile form;
+        form.Choice = input;
+        form.ComboBox1->setEditText(QStringLiteral("KOATUU="));
+        form.CheckBox1->click();
+        form.show();
+
+        {
+            TBoxRecorder box;
+            ButtonOf(form, button)->click();
+
+            QCOMPARE(box.Answered(), 1);
+            QCOMPARE(box.Shown.Title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+            QVERIFY(!box.Shown.Title.isEmpty());
+            QCOMPARE(box.Shown.Text, message);
+            QCOMPARE(box.Shown.Icon, QMessageBox::Critical);
+            QCOMPARE(box.Shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.windowTitle(), QStringLiteral("Ремарщик :)"));
+        QCOMPARE(Entries(Folder_->path()), QStringList());
+        QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("KOATUU="));
+        QVERIFY(form.CheckBox1->isChecked());
+        QVERIFY(form.CheckBox2->isChecked());
+        QVERIFY(form.CheckBox3->isChecked());
+
+        // Ready for another pass: with the file there, the same click works.
+        QVERIFY(QDir(Folder_->path()).mkpath(QFileInfo(input).path()));
+        QVERIFY(WriteAll(input, Map));
+        TBoxRecorder secondBox;
+        ButtonOf(form, button)->click();
+        QCOMPARE(secondBox.Answered(), 0);
+        QVERIFY(!form.isVisible());
+        QVERIFY(QFile::exists(input + QStringLiteral("_out.mp")));
+    }
+
+    // Cancel in the real dialog does nothing at all.
+    void cancel_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::newRow("comment out") << 1;
+        QTest::newRow("uncomment") << 2;
+    }
+
+    void cancel()
+    {
+        QFETCH(int, button);
+
+        TForm1 form;
+        form.OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        form.show();
+
+        TModalResponder<QFileDialog> dialog([](QFileDialog* shown) {
+            QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        TBoxRecorder box;
+        ButtonOf(form, button)->click();
+
+        QCOMPARE(dialog.Answered(), 1);
+        QCOMPARE(box.Answered(), 0);
+        QVERIFY(form.isVisible());
+        QCOMPARE(Entries(Folder_->path()), QStringList());
+    }
+
+    // The real dialog takes a typed name of a file that does not exist, and
+    // offers the name again on the next click, of either button.
+    void typedNameInRealDialog()
+    {
+        TForm1 form;
+        // Qt's own dialog, which a test can type into, on every platform. It
+        // would start in the folder of the last dialog of this process.
+        form.OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        form.OpenDialog1->setDirectory(Folder_->path());
+        form.ComboBox1->setEditText(QStringLiteral("Nas="));
+        form.show();
+
+        {
+            TModalResponder<QFileDialog> dialog([](QFileDialog* shown) {
+                QLineEdit* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                QTest::keyClicks(name, QStringLiteral("typed.mp"));
+                QTest::keyClick(name, Qt::Key_Return);
+            });
+            TBoxRecorder box;
+            form.Button1->click();
+
+            QCOMPARE(dialog.Answered(), 1);
+            QCOMPARE(box.Answered(), 1);
+            QCOMPARE(box.Shown.Text, QStringLiteral("File not found."));
+            QVERIFY(form.isVisible());
+            QCOMPARE(Entries(Folder_->path()), QStringList());
+        }
+
+        const QString input = Folder_->filePath(QStringLiteral("typed.mp"));
+        QVERIFY(WriteAll(input, Map));
+        QString offered;
+        TModalResponder<QFileDialog> dialog([&offered](QFileDialog* shown) {
+            QLineEdit* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            offered = name->text();
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        TBoxRecorder box;
+        form.Button2->click();
+
+        QCOMPARE(dialog.Answered(), 1);
+        QCOMPARE(box.Answered(), 0);
+        QCOMPARE(offered, QStringLiteral("typed.mp"));
+        QVERIFY(!form.isVisible());
+        QCOMPARE(Entries(Folder_->path()),
+                 QStringList({QStringLiteral("typed.mp"), QStringLiteral("typed.mp_out.mp")}));
+    }
+
+    // Every control where it belongs, with its caption and its state at
+    // start; positions relative to the parent, in pixels at 96 dpi.
+    void layout_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("className");
+        QTest::addColumn<QString>("parent");
+        QTest::addColumn<QRect>("geometry");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<int>("checked");  // -1: no check box
+
+        QTest::newRow("ComboBox1") << "ComboBox1" << "QComboBox" << "Form1"
+                                   << QRect(8, 8, 276, 21) << "" << -1;
+        QTest::newRow("Button1") << "Button1" << "QPushButton" << "Form1" << QRect(6, 32, 279, 25)
+                                 << "Закоментарить строчки с этим фрагментом" << -1;
+        QTest::newRow("Button2") << "Button2" << "QPushButton" << "Form1" << QRect(6, 58, 279, 25)
+                                 << "Раскоментарить строчки с этим фрагментом" << -1;
+        QTest::newRow("GroupBox1") << "GroupBox1" << "QGroupBox" << "Form1"
+                                   << QRect(8, 88, 273, 41) << "Не сканировать:" << -1;
+        QTest::newRow("CheckBox1") << "CheckBox1" << "QCheckBox" << "GroupBox1"
+                                   << QRect(16, 16, 97, 17) << "POI" << 0;
+        QTest::newRow("CheckBox2") << "CheckBox2" << "QCheckBox" << "GroupBox1"
+                                   << QRect(80, 16, 97, 17) << "POLYLINE" << 1;
+        QTest::newRow("CheckBox3") << "CheckBox3" << "QCheckBox" << "Form1"
+                                   << QRect(184, 104, 97, 17) << "POLYGON" << 1;
+    }
+
+    void layout()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, className);
+        QFETCH(QString, parent);
+        QFETCH(QRect, geometry);
+        QFETCH(QString, caption);
+        QFETCH(int, checked);
+
+        TForm1 form;
+        QWidget* control = form.findChild<QWidget*>(name);
+        QVERIFY(control);
+        QCOMPARE(control->metaObject()->className(), className.toLatin1());
+        QVERIFY(control->parentWidget());
+        QCOMPARE(control->parentWidget()->objectName(), parent);
+        QCOMPARE(control->geometry(), geometry);
+
+        if (auto* button = qobject_cast<QAbstractButton*>(control))
+            QCOMPARE(button->text(), caption);
+        else if (auto* group = qobject_cast<QGroupBox*>(control))
+            QCOMPARE(group->title(), caption);
+        else if (auto* combo = qobject_cast<QComboBox*>(control))
+            QCOMPARE(combo->currentText(), caption);
+        else
+            QFAIL("a control of an unexpected class");
+
+        auto* box = qobject_cast<QCheckBox*>(control);
+        QCOMPARE(box != nullptr, checked >= 0);
+        if (box)
+            QCOMPARE(box->isChecked(), checked == 1);
+    }
+
+    // The window itself and what the table does not hold.
+    void window()
+    {
+        TForm1 form;
+        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Ремарщик :)"));
+        QCOMPARE(form.size(), QSize(290, 137));
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        QVERIFY(!form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QCOMPARE(form.font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(form.font().pointSize(), 8);
+        QVERIFY(form.windowIcon().availableSizes().contains(QSize(16, 16)));
+        QVERIFY(form.windowIcon().availableSizes().contains(QSize(256, 256)));
+
+        form.show();
+        const QPoint centre = form.screen()->geometry().center();
+        QVERIFY2(qAbs(form.geometry().center().x() - centre.x()) <= 1 &&
+                     qAbs(form.geometry().center().y() - centre.y()) <= 1,
+                 "the window is centred on the screen");
+
+        // POLYGON belongs to the window but lies inside the group box.
+        QVERIFY(form.GroupBox1->geometry().contains(form.CheckBox3->geometry()));
+        QVERIFY(form.CheckBox3->isVisible());
+
+        QVERIFY(form.ComboBox1->isEditable());
+        QCOMPARE(form.ComboBox1->count(), 4);
+        const QStringList items = {form.ComboBox1->itemText(0), form.ComboBox1->itemText(1),
+                                   form.ComboBox1->itemText(2), form.ComboBox1->itemText(3)};
+        QCOMPARE(items, QStringList({"Nas=", "ukrainian=", "KOATUU=", "russian="}));
+
+        QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(form.OpenDialog1->nameFilters(), QFileDialog(nullptr).nameFilters());
+        QVERIFY(!form.OpenDialog1->isVisible());
+    }
+
+    // Tab goes Button1, Button2, the three boxes, the combo box and round
+    // again; Button1 has the focus at start.
+    void tabOrder()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+
+        const QList<QWidget*> order = {form.Button2, form.CheckBox1, form.CheckBox2,
+                                       form.CheckBox3, form.ComboBox1, form.Button1};
+        QCOMPARE(Control(QApplication::focusWidget()), form.Button1);
+        for (QWidget* expected : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(Control(QApplication::focusWidget()), expected);
+        }
+    }
+
+private:
+    // The named control that holds a widget: the combo box for its editor.
+    static QWidget* Control(QWidget* widget)
+    {
+        while (widget && widget->objectName().isEmpty())
+            widget = widget->parentWidget();
+        return widget;
+    }
+
+    std::optional<QTemporaryDir> Folder_;
+    std::optional<TWorkingDirectory> WorkingDirectory_;
+};
+
+QTEST_MAIN(TForm1Test)
+#include "Form1Test.moc"
