@@ -73,6 +73,11 @@ std::vector<TReadCase> ReadCases()
     };
 }
 
+void PrintTo(const TReadCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
 class ReadLines : public testing::TestWithParam<TReadCase> {};
 
 TEST_P(ReadLines, WhateverTheBlockAndReadSizes)

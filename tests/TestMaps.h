@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,17 @@ struct TPassCase {
     TScanSettings Settings;
     std::string Expected;
 };
+
+// Test names show the case's name, not its bytes.
+inline void PrintTo(const TPassCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+inline void PrintTo(TPass pass, std::ostream* out)
+{
+    *out << (pass == TPass::CommentOut ? "comment-out" : "uncomment");
+}
 
 inline std::string CaseName(const testing::TestParamInfo<TPassCase>& info)
 {
