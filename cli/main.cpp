@@ -3,6 +3,7 @@
 
 #include "CommandLine.h"
 #include "Passes.h"
+#include "PosixFileSystem.h"
 #include "StdioFiles.h"
 
 #include <exception>
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
         return std::cout.flush() ? 0 : ExitFailure;
     }
 
+    RemoveUnfinishedOutputsOnSignals();
     TStdioFiles files(SystemFiles());
     int status = 0;
     for (const std::string& file : command.Files) {

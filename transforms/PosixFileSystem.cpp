@@ -3,6 +3,8 @@
 #include "EInOutError.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -78,10 +80,49 @@ private:
     std::string Path_;
 };
 
+// The names of the outputs being written, for removal when a signal ends the
+// program. Read from a signal handler: fixed storage, and a slot's name is
+// complete before the slot is marked used.
+struct TUnfinishedOutput {
+    volatile std::sig_atomic_t Used = 0;
+    char Path[4096];
+};
+TUnfinishedOutput UnfinishedOutputs[8];
+
+int RegisterUnfinished(const std::string& path)
+{
+    if (path.size() >= sizeof UnfinishedOutputs[0].Path)
+        return -1;
+    for (int i = 0; i < 8; ++i) {
+        if (!UnfinishedOutputs[i].Used) {
+            std::memcpy(UnfinishedOutputs[i].Path, path.c_str(), path.size() + 1);
+            UnfinishedOutputs[i].Used = 1;
+            return i;
+        }
+    }
+    return -1;  // more than a pass needs; such a file is removed as usual, not on a signal
+}
+
+void UnregisterUnfinished(int slot)
+{
+    if (slot >= 0)
+        UnfinishedOutputs[slot].Used = 0;
+}
+
+extern "C" void RemoveUnfinishedAndDie(int signal)
+{
+    for (TUnfinishedOutput& output : UnfinishedOutputs)
+        if (output.Used)
+            ::unlink(output.Path);
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
 class TPosixOutput : public TOutputFile {
 public:
-    TPosixOutput(int fd, std::string tempPath, std::string path)
-        : Fd_(fd), TempPath_(std::move(tempPath)), Path_(std::move(path))
+    // slot: the file's place among the unfinished outputs.
+    TPosixOutput(int fd, std::string tempPath, std::string path, int slot)
+        : Fd_(fd), TempPath_(std::move(tempPath)), Path_(std::move(path)), Slot_(slot)
     {
     }
     ~TPosixOutput() override
@@ -90,6 +131,7 @@ public:
             Fd_.Reset();
             ::unlink(TempPath_.c_str());
         }
+        UnregisterUnfinished(Slot_);
     }
     void Write(const char* data, std::size_t size) override
     {
@@ -104,6 +146,8 @@ public:
         if (::rename(TempPath_.c_str(), Path_.c_str()) != 0)
             throw ErrorFromErrno(errno, Path_);
         Committed_ = true;
+        UnregisterUnfinished(Slot_);
+        Slot_ = -1;
         // Make the new name durable too; a folder that cannot be synced
         // (some file systems refuse) does not undo the finished output.
         TDescriptor folder(::open(FolderOf(Path_).c_str(), O_RDONLY | O_CLOEXEC));
@@ -115,6 +159,7 @@ private:
     TDescriptor Fd_;
     std::string TempPath_;
     std::string Path_;
+    int Slot_;
     bool Committed_ = false;
 };
 
@@ -231,11 +276,15 @@ std::unique_ptr<TOutputFile> TPosixFileSystem::CreateOutput(const std::string& p
         std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
                       static_cast<unsigned long long>(random() & 0xffffffffffffULL));
         const std::string tempPath = folder + "." + name + suffix;
+        // Known before it exists, so that a signal at any moment removes it.
+        const int slot = RegisterUnfinished(tempPath);
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
-            return std::make_unique<TPosixOutput>(fd, tempPath, path);
-        if (errno != EEXIST || attempt == 100)
-            throw ErrorFromErrno(errno, path);
+            return std::make_unique<TPosixOutput>(fd, tempPath, path, slot);
+        const int error = errno;
+        UnregisterUnfinished(slot);
+        if (error != EEXIST || attempt == 100)
+            throw ErrorFromErrno(error, path);
     }
 }
 
@@ -250,6 +299,16 @@ std::unique_ptr<TScratchFile> TPosixFileSystem::CreateScratch()
     // process however that ends.
     ::unlink(pattern.c_str());
     return std::make_unique<TPosixScratch>(fd);
+}
+
+void RemoveUnfinishedOutputsOnSignals()
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        action.sa_handler = RemoveUnfinishedAndDie;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(signal, &action, nullptr);
+    }
 }
 
 TFileSystem& SystemFiles()

@@ -19,6 +19,11 @@ public:
     std::unique_ptr<TScratchFile> CreateScratch() override;
 };
 
+// Makes SIGINT, SIGTERM and SIGHUP remove the new files of unfinished
+// outputs before they end the program, so that an interrupted pass leaves
+// nothing in the output's folder.
+void RemoveUnfinishedOutputsOnSignals();
+
 // The error of a failed call on path, by its errno value: ENOENT is "File
 // not found", or "Invalid filename" when path's folder does not exist;
 // ENOTDIR "Invalid filename"; EMFILE and ENFILE "Too many open files";
