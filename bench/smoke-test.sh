@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the benchmark on a tiny map, once, and checks that it printed its
+# table: the header, the rule and one row of eight cells for each pass. The
+# figures are not looked at: timings on a shared machine prove nothing.
+#   smoke-test.sh WORK_DIR [run-bench.sh options naming the programs]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+work="$1"
+shift
+rm -rf "$work"
+mkdir -p "$work"
+output=$(bash "$here/run-bench.sh" --size 64K,128K --giant 16K --runs 1 --ipb-size 64K \
+    --dir "$work" "$@")
+printf '%s\n' "$output"
+
+fail() { echo "smoke-test: $*" >&2; exit 1; }
+header='| pass | input MiB | median s | min s | × cat | MiB/s | peak RSS MiB | instr/byte |'
+[ "$(printf '%s\n' "$output" | grep -cxF "$header")" -eq 2 ] || fail "not two tables"
+for pass in "cat" "cat + fsync" "dd bs=256K" "comment" "uncomment" "comment all kinds" "uncomment all kinds"; do
+    rows=$(printf '%s\n' "$output" | grep -F "| $pass |" | awk -F'|' 'NF == 10' | wc -l)
+    # Two size tables and the growth table (which has three cells).
+    [ "$rows" -eq 2 ] || fail "pass '$pass': $rows rows of eight cells, not 2"
+    printf '%s\n' "$output" | grep -F "| $pass |" | awk -F'|' 'NF == 5' | grep -q . ||
+        fail "pass '$pass' not in the growth table"
+done
+printf '%s\n' "$output" | grep -q '^Machine: ' || fail "no machine line"
+[ -z "$(ls -A "$work")" ] || fail "files left behind in $work: $(ls -A "$work")"
+rm -rf "$work"
+echo "smoke-test: the benchmark ran and printed its tables"
