@@ -39,17 +39,18 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& settings
     bool inObject = false;
     while (!input.AtEnd()) {
         const std::string_view line = input.ReadNextLine();
-        if (IsScannedHeader(line, settings))
+        const TObjectTags tags = ObjectTagsIn(line);
+        if (IsScannedHeader(tags, settings))
             inObject = true;  // only an end line clears it
 
-        if (inObject && IsMatchingLine(line, settings))
+        if (inObject && IsMatchingLine(line, tags, settings))
             comments.Add(line, "; ");
         else if (inObject)
             held.Add(line);
         else
             output.WriteLine(line);
 
-        if (IsEndLine(line)) {
+        if (IsEndLine(tags)) {
             inObject = false;
             comments.WriteTo(output);
             held.WriteTo(output);

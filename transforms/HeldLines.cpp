@@ -2,6 +2,7 @@
 
 #include "LineReader.h"
 
+#include <cstring>
 #include <vector>
 
 namespace mpremark {
@@ -15,7 +16,8 @@ THeldLines::~THeldLines() = default;
 
 void THeldLines::Add(std::string_view line, std::string_view prefix)
 {
-    if (prefix.size() + line.size() + 2 > MemoryLimit_) {
+    const std::size_t size = prefix.size() + line.size() + 2;
+    if (size > MemoryLimit_) {
         // A line past the bound goes straight to the scratch file, uncopied.
         Spill();
         Scratch_->Write(prefix.data(), prefix.size());
@@ -23,19 +25,25 @@ void THeldLines::Add(std::string_view line, std::string_view prefix)
         Scratch_->Write("\r\n", 2);
         return;
     }
-    Memory_.append(prefix);
-    Memory_.append(line);
-    Memory_.append("\r\n");
-    if (Memory_.size() > MemoryLimit_)
+    if (size > MemoryLimit_ - Used_)
         Spill();
+    if (!Memory_)
+        Memory_.reset(new char[MemoryLimit_]);
+    char* at = Memory_.get() + Used_;
+    if (!prefix.empty())
+        std::memcpy(at, prefix.data(), prefix.size());
+    std::memcpy(at + prefix.size(), line.data(), line.size());
+    at[size - 2] = '\r';
+    at[size - 1] = '\n';
+    Used_ += size;
 }
 
 void THeldLines::Spill()
 {
     if (!Scratch_)
         Scratch_ = Files_.CreateScratch();
-    Scratch_->Write(Memory_.data(), Memory_.size());
-    Memory_.clear();
+    Scratch_->Write(Memory_.get(), Used_);
+    Used_ = 0;
     Spilled_ = true;
 }
 
@@ -47,7 +55,7 @@ void THeldLines::WriteTo(TLineWriter& out)
         while (std::size_t got = Scratch_->Read(block.data(), block.size()))
             out.WriteLines(std::string_view(block.data(), got));
     }
-    out.WriteLines(Memory_);
+    out.WriteLines(std::string_view(Memory_.get(), Used_));
     Clear();
 }
 
@@ -59,7 +67,7 @@ void THeldLines::TakeEach(const std::function<void(std::string_view)>& take)
         while (!reader.AtEnd())
             take(reader.ReadNextLine());
     }
-    std::string_view rest = Memory_;
+    std::string_view rest(Memory_.get(), Used_);
     while (!rest.empty()) {
         const std::size_t end = rest.find("\r\n");
         take(rest.substr(0, end));
@@ -74,7 +82,7 @@ void THeldLines::Clear()
         Scratch_->Clear();
         Spilled_ = false;
     }
-    Memory_.clear();
+    Used_ = 0;
 }
 
 }  // namespace mpremark

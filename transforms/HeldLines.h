@@ -27,7 +27,7 @@ public:
 
     // Holds the line prefix + line.
     void Add(std::string_view line, std::string_view prefix = {});
-    bool Empty() const { return Memory_.empty() && !Spilled_; }
+    bool Empty() const { return Used_ == 0 && !Spilled_; }
 
     // Writes every held line in the order held, then holds none.
     void WriteTo(TLineWriter& out);
@@ -42,7 +42,8 @@ private:
 
     TFileSystem& Files_;
     std::size_t MemoryLimit_;
-    std::string Memory_;  // held lines, each ending in CR LF
+    std::unique_ptr<char[]> Memory_;  // held lines, each ending in CR LF
+    std::size_t Used_ = 0;
     std::unique_ptr<TScratchFile> Scratch_;
     bool Spilled_ = false;  // the scratch file holds the first lines
 };

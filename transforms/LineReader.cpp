@@ -59,6 +59,8 @@ bool TLineReader::Fill(std::size_t keepFrom)
         return false;
     }
     Filled_ += got;
+    // Ctrl-Z is rare: one search of the whole buffer spares one per line.
+    HoldsCtrlZ_ = std::memchr(Buffer_.get(), CtrlZ, Filled_) != nullptr;
     return true;
 }
 
@@ -113,7 +115,7 @@ std::string_view TLineReader::ReadNextLine()
 
     // A Ctrl-Z ends the line's text; the rest of the physical line is
     // skipped, and a second Ctrl-Z in that rest ends the input.
-    if (const void* z = std::memchr(line, CtrlZ, length)) {
+    if (const void* z = HoldsCtrlZ_ ? std::memchr(line, CtrlZ, length) : nullptr) {
         const std::size_t cut = static_cast<const char*>(z) - line;
         if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1))
             Stopped_ = true;

@@ -53,6 +53,7 @@ private:
     std::size_t Filled_ = 0;  // end of the bytes in the buffer
     bool FileDone_ = false;   // the file has no more bytes
     bool Stopped_ = false;    // a Ctrl-Z ended the input
+    bool HoldsCtrlZ_ = false; // the buffer has a Ctrl-Z somewhere
 };
 
 }  // namespace mpremark

@@ -47,6 +47,14 @@ void TLineWriter::Flush()
 
 void TLineWriter::WriteLine(std::string_view line)
 {
+    if (line.size() + 2 <= Capacity_ - Used_) {
+        char* at = Buffer_.get() + Used_;
+        std::memcpy(at, line.data(), line.size());
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        Used_ += line.size() + 2;
+        return;
+    }
     Put(line.data(), line.size());
     Put("\r\n", 2);
 }

@@ -136,6 +136,17 @@ public:
     void Write(const char* data, std::size_t size) override
     {
         WriteToDescriptor(Fd_.Get(), data, size, Path_);
+        Written_ += size;
+#ifdef SYNC_FILE_RANGE_WRITE
+        // Starts the writing to disk of what is written while the pass goes
+        // on, so that the flush at Commit has little left to wait for. Only
+        // a start: Commit's fsync still reports any failure.
+        if (Written_ - Started_ >= WritebackStep) {
+            ::sync_file_range(Fd_.Get(), static_cast<off_t>(Started_), static_cast<off_t>(Written_ - Started_),
+                              SYNC_FILE_RANGE_WRITE);
+            Started_ = Written_;
+        }
+#endif
     }
     void Commit() override
     {
@@ -161,6 +172,9 @@ private:
     std::string Path_;
     int Slot_;
     bool Committed_ = false;
+    static constexpr std::size_t WritebackStep = 8 << 20;
+    std::size_t Written_ = 0;  // bytes written so far
+    std::size_t Started_ = 0;  // bytes whose writing to disk was started
 };
 
 class TPosixScratch : public TScratchFile {

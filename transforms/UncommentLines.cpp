@@ -29,9 +29,9 @@ namespace mpremark {
 
 namespace {
 
-bool IsCommentedMatch(std::string_view line, const TScanSettings& settings)
+bool IsCommentedMatch(std::string_view line, const TObjectTags& tags, const TScanSettings& settings)
 {
-    return line.front() == ';' && IsMatchingLine(line, settings);
+    return line.front() == ';' && IsMatchingLine(line, tags, settings);
 }
 
 // The line without its ";" and one space after it, if there is one.
@@ -61,17 +61,19 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
     bool inObject = false;
     while (!input.AtEnd()) {
         const std::string_view line = input.ReadNextLine();
-        if (!inObject && IsScannedHeader(line, settings)) {
+        const TObjectTags tags = ObjectTagsIn(line);
+        if (!inObject && IsScannedHeader(tags, settings)) {
             inObject = true;
-            pending.TakeEach([&](std::string_view held) {
-                if (IsCommentedMatch(held, settings))
-                    restored.Add(Uncommented(held));
-                else
-                    output.WriteLine(held);
-            });
+            if (!pending.Empty())
+                pending.TakeEach([&](std::string_view held) {
+                    if (IsCommentedMatch(held, ObjectTagsIn(held), settings))
+                        restored.Add(Uncommented(held));
+                    else
+                        output.WriteLine(held);
+                });
         }
 
-        if (IsCommentedMatch(line, settings)) {
+        if (IsCommentedMatch(line, tags, settings)) {
             if (inObject)
                 restored.Add(Uncommented(line));
             else
@@ -79,7 +81,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
             continue;
         }
 
-        if (IsEndLine(line)) {
+        if (IsEndLine(tags)) {
             if (inObject)
                 restored.WriteTo(output);
             else
