@@ -21,6 +21,8 @@ TLineWriter::~TLineWriter() = default;
 
 void TLineWriter::Put(const char* data, std::size_t size)
 {
+    if (size == 0)
+        return;  // data may be null then
     if (size <= Capacity_ - Used_) {
         std::memcpy(Buffer_.get() + Used_, data, size);
         Used_ += size;

@@ -2,6 +2,7 @@
 
 #include "EInOutError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -81,10 +82,11 @@ private:
 };
 
 // The names of the outputs being written, for removal when a signal ends the
-// program. Read from a signal handler: fixed storage, and a slot's name is
-// complete before the slot is marked used.
+// program. Read from a signal handler: fixed storage, lock-free flags, and a
+// slot's name complete before the slot is marked in use.
 struct TUnfinishedOutput {
-    volatile std::sig_atomic_t Used = 0;
+    enum : int { Free, Filling, InUse };
+    std::atomic<int> State{Free};
     char Path[4096];
 };
 TUnfinishedOutput UnfinishedOutputs[8];
@@ -94,9 +96,10 @@ int RegisterUnfinished(const std::string& path)
     if (path.size() >= sizeof UnfinishedOutputs[0].Path)
         return -1;
     for (int i = 0; i < 8; ++i) {
-        if (!UnfinishedOutputs[i].Used) {
+        int expected = TUnfinishedOutput::Free;
+        if (UnfinishedOutputs[i].State.compare_exchange_strong(expected, TUnfinishedOutput::Filling)) {
             std::memcpy(UnfinishedOutputs[i].Path, path.c_str(), path.size() + 1);
-            UnfinishedOutputs[i].Used = 1;
+            UnfinishedOutputs[i].State = TUnfinishedOutput::InUse;
             return i;
         }
     }
@@ -106,13 +109,13 @@ int RegisterUnfinished(const std::string& path)
 void UnregisterUnfinished(int slot)
 {
     if (slot >= 0)
-        UnfinishedOutputs[slot].Used = 0;
+        UnfinishedOutputs[slot].State = TUnfinishedOutput::Free;
 }
 
 extern "C" void RemoveUnfinishedAndDie(int signal)
 {
     for (TUnfinishedOutput& output : UnfinishedOutputs)
-        if (output.Used)
+        if (output.State == TUnfinishedOutput::InUse)
             ::unlink(output.Path);
     ::signal(signal, SIG_DFL);
     ::raise(signal);

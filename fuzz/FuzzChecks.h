@@ -1,0 +1,232 @@
+#pragma once
+// One fuzz input checked against the properties of the line files and of
+// each pass. The fuzz targets abort on a failed check; the regression test
+// runs the inputs once found failing (tests/data/regressions/) through the
+// same checks.
+//
+// A fuzz input is a few bytes of settings and then the map:
+//   byte 0  kinds to skip: bit 0 points, bit 1 lines, bit 2 areas
+//   byte 1  hold limit in bytes, 0 for the default (for the line reader:
+//           its block size)
+//   byte 2  bytes per read of the in-memory files, 0 for 4096
+//   byte 3  which file operation fails in the faulty run (modulo their
+//           number); for the line reader: the hold limit of its held lines
+//   byte 4  length of the fragment (modulo 16), then the fragment's bytes
+//   rest    the map
+
+#include "FaultyFiles.h"
+#include "HeldLines.h"
+#include "LineReader.h"
+#include "LineWriter.h"
+#include "MapProperties.h"
+#include "MemoryFiles.h"
+#include "Passes.h"
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+namespace mpremark::fuzz {
+
+struct TFuzzInput {
+    TScanSettings Settings;
+    TKinds Kinds;
+    std::size_t Setting1 = 0;  // hold limit, or block size
+    std::size_t ReadChunk = 4096;
+    unsigned Setting3 = 0;     // fault, or held-lines limit
+    std::string Map;
+};
+
+inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInput& input)
+{
+    if (size < 5)
+        return false;
+    const std::size_t fragmentLength = data[4] % 16;
+    if (size < 5 + fragmentLength)
+        return false;
+    input.Settings.SkipPoi = data[0] & 1;
+    input.Settings.SkipPolyline = data[0] & 2;
+    input.Settings.SkipPolygon = data[0] & 4;
+    input.Settings.Fragment.assign(reinterpret_cast<const char*>(data) + 5, fragmentLength);
+    input.Kinds = {input.Settings.Fragment, input.Settings.SkipPoi, input.Settings.SkipPolyline,
+                   input.Settings.SkipPolygon};
+    input.Setting1 = data[1];
+    input.ReadChunk = data[2] ? data[2] : 4096;
+    input.Setting3 = data[3];
+    input.Map.assign(reinterpret_cast<const char*>(data) + 5 + fragmentLength, size - 5 - fragmentLength);
+    return true;
+}
+
+// The line files: TLineReader reads the lines the byte rules give, whatever
+// its block size and the size of each read; THeldLines gives back what it
+// held, in order, from memory and from its scratch file alike; TLineWriter
+// writes each line and CR LF.
+inline std::string CheckLineFiles(const TFuzzInput& input)
+{
+    const TLines expected = ReadMapLines(input.Map);
+    test::TMemoryFiles files;
+    files.ReadChunk = input.ReadChunk;
+    files.Files["map.mp"] = input.Map;
+    TLines lines;
+    {
+        TLineReader reader(files, "map.mp", input.Setting1 ? input.Setting1 : TLineReader::DefaultBlockSize);
+        while (!reader.AtEnd())
+            lines.emplace_back(reader.ReadNextLine());
+        if (!reader.AtEnd())
+            return "the reader went on after its end";
+    }
+    for (std::size_t i = 0; i < lines.size() && i < expected.size(); ++i)
+        if (lines[i] != expected[i])
+            return "line " + std::to_string(i + 1) + " read as " + Shown(lines[i]) + ", expected " + Shown(expected[i]);
+    if (lines.size() != expected.size())
+        return std::to_string(lines.size()) + " lines read, expected " + std::to_string(expected.size());
+    for (const std::string& line : lines)
+        if (line.empty() || static_cast<unsigned char>(line[0]) <= 32 ||
+            line.find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos)
+            return "line " + Shown(line) + " is empty, starts with a blank or holds CR, LF or 26";
+
+    // Held, odd lines with a comment mark, then given back line by line and
+    // as text.
+    const std::size_t limit = input.Setting3 + 1;
+    THeldLines held(files, limit);
+    std::string text;
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            held.Add(lines[i], i % 2 ? "; " : "");
+        TLines back;
+        held.TakeEach([&](std::string_view line) { back.emplace_back(line); });
+        if (back.size() != lines.size())
+            return std::to_string(back.size()) + " held lines given back, expected " + std::to_string(lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (back[i] != (i % 2 ? "; " : "") + lines[i])
+                return "held line " + std::to_string(i + 1) + " given back as " + Shown(back[i]);
+        if (!held.Empty())
+            return "lines still held after they were given back";
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        held.Add(lines[i], i % 2 ? "; " : "");
+        text += (i % 2 ? "; " : "") + lines[i] + "\r\n";
+    }
+    {
+        TLineWriter writer(files, "held.mp", input.Setting1 ? input.Setting1 : TLineWriter::DefaultBufferSize);
+        held.WriteTo(writer);
+        writer.WriteLine("last");
+        writer.Close();
+    }
+    if (files.Files["held.mp"] != text + "last\r\n")
+        return "held lines written as " + Shown(files.Files["held.mp"]) + ", expected " + Shown(text + "last\r\n");
+    return {};
+}
+
+enum class TPassKind { CommentOut, Uncomment };
+
+inline void Run(TPassKind pass, const std::string& path, const TScanSettings& settings, const TPassOptions& options)
+{
+    if (pass == TPassKind::CommentOut)
+        CommentOutLines(path, settings, options);
+    else
+        UncommentLines(path, settings, options);
+}
+
+inline const char* const EarlierOutput = "earlier output\r\n";
+
+// Runs a pass over the map in memory; returns what it wrote, or sets why it
+// failed.
+inline std::string PassOutput(TPassKind pass, const std::string& map, const TScanSettings& settings,
+                              std::size_t holdLimit, std::size_t readChunk, std::string& failure)
+{
+    test::TMemoryFiles files;
+    files.ReadChunk = readChunk;
+    files.Files["map.mp"] = map;
+    files.Files["map.mp_out.mp"] = EarlierOutput;
+    TPassOptions options;
+    options.Files = &files;
+    options.HoldLimit = holdLimit;
+    try {
+        Run(pass, "map.mp", settings, options);
+    } catch (const std::exception& error) {
+        failure = std::string("the pass failed: ") + error.what();
+        return {};
+    }
+    if (files.OpenNow != 0)
+        failure = "a file was left open";
+    else if (files.Files.size() != 2 || files.Files["map.mp"] != map)
+        failure = "the pass changed its input or made another file";
+    return files.Files["map.mp_out.mp"];
+}
+
+// A pass: its properties on the output, the same output whatever the hold
+// limit and the size of reads, and when any one file operation fails, that
+// failure out of the pass and every file as it was, all closed. For
+// comment-out, the round trip when it applies.
+inline std::string CheckPass(TPassKind pass, const TFuzzInput& input)
+{
+    const char* const name = pass == TPassKind::CommentOut ? "comment-out: " : "uncomment: ";
+    const std::size_t holdLimit = input.Setting1 ? input.Setting1 : THeldLines::DefaultMemoryLimit;
+    std::string failure;
+    const std::string output = PassOutput(pass, input.Map, input.Settings, holdLimit, input.ReadChunk, failure);
+    if (!failure.empty())
+        return name + failure;
+
+    std::vector<std::string_view> written;
+    failure = SplitWritten(output, written);
+    if (!failure.empty())
+        return name + failure;
+    const TLines lines = ReadMapLines(input.Map);
+    failure = pass == TPassKind::CommentOut ? CheckCommentOut(lines, written) : CheckUncomment(lines, written);
+    if (!failure.empty())
+        return name + failure;
+
+    const std::string plain =
+        PassOutput(pass, input.Map, input.Settings, THeldLines::DefaultMemoryLimit, std::size_t(-1), failure);
+    if (!failure.empty())
+        return name + failure;
+    if (plain != output)
+        return name + std::string("the output depends on the hold limit or the size of reads");
+
+    // Every operation of the run counted, then one of them failing.
+    long operations = 0;
+    for (int faulty = 0; faulty < 2; ++faulty) {
+        test::TMemoryFiles memory;
+        memory.ReadChunk = input.ReadChunk;
+        memory.Files["map.mp"] = input.Map;
+        memory.Files["map.mp_out.mp"] = EarlierOutput;
+        const auto before = memory.Files;
+        TFaultyFiles files(memory);
+        if (faulty)
+            files.FailAtInAll = input.Setting3 % operations;
+        TPassOptions options;
+        options.Files = &files;
+        options.HoldLimit = holdLimit;
+        try {
+            Run(pass, "map.mp", input.Settings, options);
+            if (faulty)
+                return name + std::string("no failure came out of the pass");
+        } catch (const EInOutError& error) {
+            if (!faulty || !files.Failed || error.Code() != InjectedFault(files.FailedOperation).Code() ||
+                std::string(error.what()) != InjectedFault(files.FailedOperation).what())
+                return name + std::string("unexpected error: ") + error.what();
+            if (memory.Files != before)
+                return name + std::string("after a failed ") + NameOf(files.FailedOperation) +
+                       " the files are not as they were";
+        }
+        if (memory.OpenNow != 0)
+            return name + std::string("a file was left open");
+        operations = files.DoneInAll;
+    }
+
+    if (pass == TPassKind::CommentOut && RoundTripApplies(lines, input.Kinds)) {
+        const std::string restored =
+            PassOutput(TPassKind::Uncomment, output, input.Settings, holdLimit, input.ReadChunk, failure);
+        if (!failure.empty())
+            return "round trip: " + failure;
+        failure = SplitWritten(restored, written);
+        if (failure.empty())
+            failure = CheckRoundTrip(lines, input.Kinds, written);
+        if (!failure.empty())
+            return "round trip: " + failure;
+    }
+    return {};
+}
+
+}  // namespace mpremark::fuzz

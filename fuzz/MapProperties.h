@@ -1,0 +1,260 @@
+#pragma once
+// What the passes must keep, whatever the input: checks shared by the fuzz
+// targets and the tests.
+//
+// The lines of the input are found here by the byte rules of the line files,
+// written out plainly (one walk over all the bytes, no blocks), so that the
+// checks do not lean on TLineReader, which they also check:
+// - bytes 0 to 32 but 26 before a line are skipped; a 26 there ends the input;
+// - a line runs to the next LF or the end of the input; its text ends before
+//   a 26, and a second 26 in the rest of that physical line ends the input;
+// - every CR is left out.
+//
+// Each check returns an empty string when the property holds, else what is
+// wrong, naming the first line at fault.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace mpremark::fuzz {
+
+using TLines = std::vector<std::string>;
+
+inline TLines ReadMapLines(std::string_view bytes)
+{
+    TLines lines;
+    std::size_t pos = 0;
+    const std::size_t size = bytes.size();
+    for (;;) {
+        while (pos < size && static_cast<unsigned char>(bytes[pos]) <= 32 && bytes[pos] != 26)
+            ++pos;
+        if (pos == size || bytes[pos] == 26)
+            return lines;
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string_view::npos)
+            end = size;
+        std::string_view physical = bytes.substr(pos, end - pos);
+        bool stop = false;
+        const std::size_t z = physical.find('\x1a');
+        if (z != std::string_view::npos) {
+            stop = physical.find('\x1a', z + 1) != std::string_view::npos;
+            physical = physical.substr(0, z);
+        }
+        std::string line;
+        for (std::size_t cr; (cr = physical.find('\r')) != std::string_view::npos;) {
+            line.append(physical.substr(0, cr));
+            physical.remove_prefix(cr + 1);
+        }
+        line.append(physical);
+        lines.push_back(std::move(line));
+        if (stop)
+            return lines;
+        pos = end < size ? end + 1 : end;
+    }
+}
+
+// A line for a message: printable, escaped, cut short.
+inline std::string Shown(std::string_view line)
+{
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < line.size() && i < 60; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c >= 32 && c < 127 && c != '"' && c != '\\') {
+            shown += static_cast<char>(c);
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            shown += escaped;
+        }
+    }
+    if (line.size() > 60)
+        shown += "...(" + std::to_string(line.size()) + " bytes)";
+    return shown + "\"";
+}
+
+// The lines of a text a pass wrote: each line's bytes followed by CR LF,
+// with no CR, LF or byte 26 in a line. Returns what is wrong, if anything.
+inline std::string SplitWritten(std::string_view text, std::vector<std::string_view>& lines)
+{
+    lines.clear();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find_first_of(std::string_view("\r\n\x1a", 3), start);
+        if (end == std::string_view::npos)
+            return "the last line " + Shown(text.substr(start)) + " has no CR LF";
+        if (text[end] != '\r' || end + 1 >= text.size() || text[end + 1] != '\n')
+            return "line " + std::to_string(lines.size() + 1) + " " + Shown(text.substr(start, end - start + 1)) +
+                   " holds a CR, LF or byte 26";
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return {};
+}
+
+// The settings of a pass, as the checks see them.
+struct TKinds {
+    std::string Fragment;
+    bool SkipPoi = false, SkipPolyline = true, SkipPolygon = true;
+};
+
+inline bool Has(std::string_view line, std::string_view text)
+{
+    return line.find(text) != std::string_view::npos;
+}
+inline bool IsHeader(std::string_view line, const TKinds& kinds)
+{
+    return (!kinds.SkipPoi && Has(line, "[POI]")) || (!kinds.SkipPolyline && Has(line, "[POLYLINE]")) ||
+           (!kinds.SkipPolygon && Has(line, "[POLYGON]"));
+}
+inline bool IsEnd(std::string_view line)
+{
+    return Has(line, "[END]");
+}
+inline bool IsMatch(std::string_view line, const TKinds& kinds)
+{
+    return !kinds.Fragment.empty() && Has(line, kinds.Fragment) && !Has(line, "[POI]") &&
+           !Has(line, "[POLYLINE]") && !Has(line, "[POLYGON]") && !Has(line, "[END]");
+}
+
+// The comment mark taken off: ";" and one space after it, if there is one.
+inline std::string_view Uncommented(std::string_view line)
+{
+    line.remove_prefix(1);
+    if (!line.empty() && line.front() == ' ')
+        line.remove_prefix(1);
+    return line;
+}
+
+// Comment-out: every output line is an input line as read, or "; " and one,
+// and every input line is used by exactly one output line in one of those
+// forms. An output "; X" may be the input "; X" or the input "X" commented;
+// output values taken shortest first give each input line that only the
+// current value can still serve first claim, which finds a pairing whenever
+// one exists.
+inline std::string CheckCommentOut(const TLines& input, const std::vector<std::string_view>& output)
+{
+    std::unordered_map<std::string_view, long> need, have;
+    for (const std::string& line : input)
+        ++need[line];
+    for (std::string_view line : output)
+        ++have[line];
+    std::vector<std::string_view> values;
+    for (const auto& [value, count] : have)
+        values.push_back(value);
+    std::sort(values.begin(), values.end(),
+              [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
+    for (std::string_view value : values) {
+        long count = have[value];
+        if (value.substr(0, 2) == "; ") {
+            const auto commented = need.find(value.substr(2));
+            if (commented != need.end()) {
+                const long take = std::min(count, commented->second);
+                commented->second -= take;
+                count -= take;
+            }
+        }
+        if (count == 0)
+            continue;
+        const auto same = need.find(value);
+        if (same == need.end() || same->second < count)
+            return "output line " + Shown(value) + " is no input line left, nor \"; \" and one";
+        same->second -= count;
+    }
+    for (const std::string& line : input)
+        if (need[line] != 0)
+            return "input line " + Shown(line) + " is missing from the output";
+    return {};
+}
+
+// Uncomment: every output line is an input line as read, or one with its
+// comment mark taken off, and every input line is used by exactly one output
+// line in one of those forms. Input values taken longest first use their own
+// form first (no longer input can still use it), then the uncommented one.
+inline std::string CheckUncomment(const TLines& input, const std::vector<std::string_view>& output)
+{
+    std::unordered_map<std::string_view, long> need, have;
+    for (const std::string& line : input)
+        ++need[line];
+    for (std::string_view line : output)
+        ++have[line];
+    std::vector<std::string_view> values;
+    for (const auto& [value, count] : need)
+        values.push_back(value);
+    std::sort(values.begin(), values.end(),
+              [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    for (std::string_view value : values) {
+        long count = need[value];
+        const auto same = have.find(value);
+        if (same != have.end()) {
+            const long take = std::min(count, same->second);
+            same->second -= take;
+            count -= take;
+        }
+        if (count == 0)
+            continue;
+        const auto bare = value.front() == ';' ? have.find(Uncommented(value)) : have.end();
+        if (bare == have.end() || bare->second < count)
+            return "input line " + Shown(value) + " is missing from the output, with or without its comment mark";
+        bare->second -= count;
+    }
+    for (std::string_view line : output)
+        if (have[line] != 0)
+            return "output line " + Shown(line) + " is no input line left, with or without a comment mark";
+    return {};
+}
+
+// The round trip applies when no comment line of the input would be taken
+// for one that comment-out wrote.
+inline bool RoundTripApplies(const TLines& input, const TKinds& kinds)
+{
+    for (const std::string& line : input)
+        if (line.front() == ';' && IsMatch(line, kinds))
+            return false;
+    return true;
+}
+
+// Comment-out then uncomment with the same settings: the input's lines in
+// the order read, except that in each object of a scanned kind (from its
+// first scanned header through its end line, or to the end of the input) the
+// matching lines come last, in the order read, just before the end line.
+inline TLines AfterRoundTrip(const TLines& input, const TKinds& kinds)
+{
+    TLines expected, moved;
+    bool inObject = false;
+    for (const std::string& line : input) {
+        inObject = inObject || IsHeader(line, kinds);
+        if (inObject && IsMatch(line, kinds)) {
+            moved.push_back(line);
+            continue;
+        }
+        if (inObject && IsEnd(line)) {
+            expected.insert(expected.end(), moved.begin(), moved.end());
+            moved.clear();
+            inObject = false;
+        }
+        expected.push_back(line);
+    }
+    expected.insert(expected.end(), moved.begin(), moved.end());
+    return expected;
+}
+
+inline std::string CheckRoundTrip(const TLines& input, const TKinds& kinds,
+                                  const std::vector<std::string_view>& restored)
+{
+    const TLines expected = AfterRoundTrip(input, kinds);
+    const std::size_t common = std::min(expected.size(), restored.size());
+    for (std::size_t i = 0; i < common; ++i)
+        if (expected[i] != restored[i])
+            return "line " + std::to_string(i + 1) + " came back as " + Shown(restored[i]) + ", expected " +
+                   Shown(expected[i]);
+    if (expected.size() != restored.size())
+        return std::to_string(restored.size()) + " lines came back, expected " + std::to_string(expected.size());
+    return {};
+}
+
+}  // namespace mpremark::fuzz

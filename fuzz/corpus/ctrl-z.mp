@@ -1,0 +1,6 @@
+[POI]
+Nas=1
+[END]
+[POI]
+Nas=2
+[END]
