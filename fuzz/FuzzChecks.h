@@ -21,6 +21,7 @@
 #include "MapProperties.h"
 #include "MemoryFiles.h"
 #include "Passes.h"
+#include "RunPass.h"
 
 #include <cstdint>
 #include <exception>
@@ -118,21 +119,14 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
     return {};
 }
 
-enum class TPassKind { CommentOut, Uncomment };
-
-inline void Run(TPassKind pass, const std::string& path, const TScanSettings& settings, const TPassOptions& options)
-{
-    if (pass == TPassKind::CommentOut)
-        CommentOutLines(path, settings, options);
-    else
-        UncommentLines(path, settings, options);
-}
+using test::RunPass;
+using test::TPass;
 
 inline const char* const EarlierOutput = "earlier output\r\n";
 
 // Runs a pass over the map in memory; returns what it wrote, or sets why it
 // failed.
-inline std::string PassOutput(TPassKind pass, const std::string& map, const TScanSettings& settings,
+inline std::string PassOutput(TPass pass, const std::string& map, const TScanSettings& settings,
                               std::size_t holdLimit, std::size_t readChunk, std::string& failure)
 {
     test::TMemoryFiles files;
@@ -143,7 +137,7 @@ inline std::string PassOutput(TPassKind pass, const std::string& map, const TSca
     options.Files = &files;
     options.HoldLimit = holdLimit;
     try {
-        Run(pass, "map.mp", settings, options);
+        RunPass(pass, "map.mp", settings, options);
     } catch (const std::exception& error) {
         failure = std::string("the pass failed: ") + error.what();
         return {};
@@ -159,9 +153,9 @@ inline std::string PassOutput(TPassKind pass, const std::string& map, const TSca
 // limit and the size of reads, and when any one file operation fails, that
 // failure out of the pass and every file as it was, all closed. For
 // comment-out, the round trip when it applies.
-inline std::string CheckPass(TPassKind pass, const TFuzzInput& input)
+inline std::string CheckPass(TPass pass, const TFuzzInput& input)
 {
-    const char* const name = pass == TPassKind::CommentOut ? "comment-out: " : "uncomment: ";
+    const char* const name = pass == TPass::CommentOut ? "comment-out: " : "uncomment: ";
     const std::size_t holdLimit = input.Setting1 ? input.Setting1 : THeldLines::DefaultMemoryLimit;
     std::string failure;
     const std::string output = PassOutput(pass, input.Map, input.Settings, holdLimit, input.ReadChunk, failure);
@@ -173,7 +167,7 @@ inline std::string CheckPass(TPassKind pass, const TFuzzInput& input)
     if (!failure.empty())
         return name + failure;
     const TLines lines = ReadMapLines(input.Map);
-    failure = pass == TPassKind::CommentOut ? CheckCommentOut(lines, written) : CheckUncomment(lines, written);
+    failure = pass == TPass::CommentOut ? CheckCommentOut(lines, written) : CheckUncomment(lines, written);
     if (!failure.empty())
         return name + failure;
 
@@ -199,7 +193,7 @@ inline std::string CheckPass(TPassKind pass, const TFuzzInput& input)
         options.Files = &files;
         options.HoldLimit = holdLimit;
         try {
-            Run(pass, "map.mp", input.Settings, options);
+            RunPass(pass, "map.mp", input.Settings, options);
             if (faulty)
                 return name + std::string("no failure came out of the pass");
         } catch (const EInOutError& error) {
@@ -215,9 +209,9 @@ inline std::string CheckPass(TPassKind pass, const TFuzzInput& input)
         operations = files.DoneInAll;
     }
 
-    if (pass == TPassKind::CommentOut && RoundTripApplies(lines, input.Kinds)) {
+    if (pass == TPass::CommentOut && RoundTripApplies(lines, input.Kinds)) {
         const std::string restored =
-            PassOutput(TPassKind::Uncomment, output, input.Settings, holdLimit, input.ReadChunk, failure);
+            PassOutput(TPass::Uncomment, output, input.Settings, holdLimit, input.ReadChunk, failure);
         if (!failure.empty())
             return "round trip: " + failure;
         failure = SplitWritten(restored, written);

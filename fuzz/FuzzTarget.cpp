@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #if MPREMARK_FUZZ_TARGET == 0
     const std::string failure = CheckLineFiles(input);
 #elif MPREMARK_FUZZ_TARGET == 1
-    const std::string failure = CheckPass(TPassKind::CommentOut, input);
+    const std::string failure = CheckPass(TPass::CommentOut, input);
 #else
-    const std::string failure = CheckPass(TPassKind::Uncomment, input);
+    const std::string failure = CheckPass(TPass::Uncomment, input);
 #endif
     if (!failure.empty()) {
         std::fprintf(stderr, "\nmpremark property broken: %s\n", failure.c_str());

@@ -348,8 +348,8 @@ TEST(FuzzRegressions, KeptInputsHoldTheProperties)
                 continue;  // too short to be run: the targets skip it too
             ++inputs;
             EXPECT_EQ(CheckLineFiles(input), "") << name;
-            EXPECT_EQ(CheckPass(TPassKind::CommentOut, input), "") << name;
-            EXPECT_EQ(CheckPass(TPassKind::Uncomment, input), "") << name;
+            EXPECT_EQ(CheckPass(TPass::CommentOut, input), "") << name;
+            EXPECT_EQ(CheckPass(TPass::Uncomment, input), "") << name;
         }
     EXPECT_GT(inputs, 0) << "no inputs in " << folder;
 }

@@ -4,6 +4,7 @@
 
 #include "MemoryFiles.h"
 #include "Passes.h"
+#include "RunPass.h"
 
 #include <gtest/gtest.h>
 
@@ -38,16 +39,6 @@ inline std::vector<std::string> LinesOf(const std::string& text)
         start = end + 2;
     }
     return lines;
-}
-
-enum class TPass { CommentOut, Uncomment };
-
-inline void RunPass(TPass pass, const std::string& path, const TScanSettings& settings, const TPassOptions& options)
-{
-    if (pass == TPass::CommentOut)
-        CommentOutLines(path, settings, options);
-    else
-        UncommentLines(path, settings, options);
 }
 
 // Runs a pass over input held in memory and returns what it wrote.
