@@ -130,6 +130,30 @@ inline std::string_view Uncommented(std::string_view line)
     return line;
 }
 
+using TCounts = std::unordered_map<std::string_view, long>;
+
+// How often each line stands in lines.
+template <class TLineList>
+TCounts CountOf(const TLineList& lines)
+{
+    TCounts counts;
+    for (std::string_view line : lines)
+        ++counts[line];
+    return counts;
+}
+
+// The different lines of counts, in the order given by shorter or longer.
+inline std::vector<std::string_view> ValuesBySize(const TCounts& counts, bool shortestFirst)
+{
+    std::vector<std::string_view> values;
+    for (const auto& entry : counts)
+        values.push_back(entry.first);
+    std::sort(values.begin(), values.end(), [shortestFirst](std::string_view a, std::string_view b) {
+        return shortestFirst ? a.size() < b.size() : a.size() > b.size();
+    });
+    return values;
+}
+
 // Comment-out: every output line is an input line as read, or "; " and one,
 // and every input line is used by exactly one output line in one of those
 // forms. An output "; X" may be the input "; X" or the input "X" commented;
@@ -138,16 +162,8 @@ inline std::string_view Uncommented(std::string_view line)
 // one exists.
 inline std::string CheckCommentOut(const TLines& input, const std::vector<std::string_view>& output)
 {
-    std::unordered_map<std::string_view, long> need, have;
-    for (const std::string& line : input)
-        ++need[line];
-    for (std::string_view line : output)
-        ++have[line];
-    std::vector<std::string_view> values;
-    for (const auto& [value, count] : have)
-        values.push_back(value);
-    std::sort(values.begin(), values.end(),
-              [](std::string_view a, std::string_view b) { return a.size() < b.size(); });
+    TCounts need = CountOf(input), have = CountOf(output);
+    const std::vector<std::string_view> values = ValuesBySize(have, true);
     for (std::string_view value : values) {
         long count = have[value];
         if (value.substr(0, 2) == "; ") {
@@ -177,16 +193,8 @@ inline std::string CheckCommentOut(const TLines& input, const std::vector<std::s
 // form first (no longer input can still use it), then the uncommented one.
 inline std::string CheckUncomment(const TLines& input, const std::vector<std::string_view>& output)
 {
-    std::unordered_map<std::string_view, long> need, have;
-    for (const std::string& line : input)
-        ++need[line];
-    for (std::string_view line : output)
-        ++have[line];
-    std::vector<std::string_view> values;
-    for (const auto& [value, count] : need)
-        values.push_back(value);
-    std::sort(values.begin(), values.end(),
-              [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
+    TCounts need = CountOf(input), have = CountOf(output);
+    const std::vector<std::string_view> values = ValuesBySize(need, false);
     for (std::string_view value : values) {
         long count = need[value];
         const auto same = have.find(value);

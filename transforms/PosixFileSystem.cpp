@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 
 #include <fcntl.h>
@@ -95,7 +96,7 @@ int RegisterUnfinished(const std::string& path)
 {
     if (path.size() >= sizeof UnfinishedOutputs[0].Path)
         return -1;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(UnfinishedOutputs)); ++i) {
         int expected = TUnfinishedOutput::Free;
         if (UnfinishedOutputs[i].State.compare_exchange_strong(expected, TUnfinishedOutput::Filling)) {
             std::memcpy(UnfinishedOutputs[i].Path, path.c_str(), path.size() + 1);
