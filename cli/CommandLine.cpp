@@ -14,7 +14,8 @@ const char* const HelpText =
     "  -f, --fragment TEXT   the bytes a line must contain, as given (required;\n"
     "                          may be empty, then no line matches)\n"
     "  -s, --skip KINDS      kinds of object to leave alone: a comma-separated\n"
-    "                          subset of poi, polyline, polygon; empty scans all\n"
+    "                          subset of poi, polyline, polygon, in any case;\n"
+    "                          given again, the kinds add up; empty scans all\n"
     "                          (default: polyline,polygon)\n"
     "  -o, --output PATH     write to PATH instead (one FILE only); - is\n"
     "                          standard output\n"
@@ -22,25 +23,34 @@ const char* const HelpText =
     "      --version         output version information and exit\n"
     "\n"
     "With FILE -, read standard input and write standard output unless -o is\n"
-    "given. Several FILEs are processed in turn.\n"
+    "given. Several FILEs are processed in turn. A repeated --fragment or\n"
+    "--output takes the last one.\n"
+    "\n"
+    "An output that is a FIFO, a device, a socket, /dev/stdout, /dev/stderr or\n"
+    "/dev/fd/N is written into as the result is made; any other output is\n"
+    "replaced only when the whole file is done. An output that would replace\n"
+    "its own FILE is refused.\n"
     "\n"
     "Exit status: 0 if every file was done, 1 if a file failed, 2 if the\n"
     "command line was wrong.\n";
 
-void ParseSkipList(const std::string& kinds, TScanSettings& settings)
+void AddSkippedKinds(const std::string& kinds, TScanSettings& settings)
 {
-    settings.SkipPoi = settings.SkipPolyline = settings.SkipPolygon = false;
     if (kinds.empty())
         return;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = kinds.find(',', start);
         const std::string kind = kinds.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        if (kind == "poi")
+        std::string lower = kind;
+        for (char& c : lower)
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<char>(c - 'A' + 'a');
+        if (lower == "poi")
             settings.SkipPoi = true;
-        else if (kind == "polyline")
+        else if (lower == "polyline")
             settings.SkipPolyline = true;
-        else if (kind == "polygon")
+        else if (lower == "polygon")
             settings.SkipPolygon = true;
         else
             throw EUsageError("invalid kind '" + kind + "' in --skip (use poi, polyline, polygon)");
@@ -88,6 +98,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     TCommandLine command;
     bool haveCommand = false;
     bool haveFragment = false;
+    bool haveSkip = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -116,7 +127,11 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
             command.Settings.Fragment = value;
             haveFragment = true;
         } else if (TakeValue(arguments, i, "-s", "--skip", value)) {
-            ParseSkipList(value, command.Settings);
+            // The first list takes the place of the default; later ones add.
+            if (!haveSkip)
+                command.Settings.SkipPoi = command.Settings.SkipPolyline = command.Settings.SkipPolygon = false;
+            haveSkip = true;
+            AddSkippedKinds(value, command.Settings);
         } else if (TakeValue(arguments, i, "-o", "--output", value)) {
             if (value.empty())
                 throw EUsageError("option '--output' needs a file name");

@@ -30,9 +30,10 @@ struct TCommandLine {
 // Parses the arguments after the program name; throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
-// Sets the skip flags from a comma-separated subset of poi, polyline and
-// polygon; an empty list skips nothing. Throws EUsageError.
-void ParseSkipList(const std::string& kinds, TScanSettings& settings);
+// Sets the skip flag of each kind in a comma-separated list of poi, polyline
+// and polygon, in any letter case; an empty list sets none. Throws
+// EUsageError for any other item, an empty one included.
+void AddSkippedKinds(const std::string& kinds, TScanSettings& settings);
 
 extern const char* const HelpText;
 

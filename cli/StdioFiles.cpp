@@ -34,11 +34,11 @@ std::unique_ptr<TInputFile> TStdioFiles::OpenInput(const std::string& path)
     return Files_.OpenInput(path);
 }
 
-std::unique_ptr<TOutputFile> TStdioFiles::CreateOutput(const std::string& path)
+std::unique_ptr<TOutputFile> TStdioFiles::CreateOutput(const std::string& path, const TInputFile& source)
 {
     if (path == "-")
         return std::make_unique<TStandardOutput>();
-    return Files_.CreateOutput(path);
+    return Files_.CreateOutput(path, source);
 }
 
 }  // namespace mpremark

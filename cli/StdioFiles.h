@@ -12,7 +12,7 @@ public:
     std::unique_ptr<TInputFile> OpenInput(const std::string& path) override;
     // Standard output cannot be put in place or taken back: what a failed
     // pass wrote to it stays written.
-    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path) override;
+    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override;
     std::unique_ptr<TScratchFile> CreateScratch() override { return Files_.CreateScratch(); }
 
 private:

@@ -65,7 +65,9 @@ int main(int argc, char** argv)
             else
                 UncommentLines(file, command.Settings, options);
         } catch (const EInOutError& error) {
-            Report(file, error.what());
+            // The file whose operation failed: the input, the output or the
+            // folder of held lines.
+            Report(error.Path().empty() ? file : error.Path(), error.what());
             status = ExitFailure;
         } catch (const std::exception& error) {
             Report(file, error.what());

@@ -64,10 +64,10 @@ public:
         Step(TOperation::OpenInput);
         return std::make_unique<TInput>(*this, Inner_.OpenInput(path));
     }
-    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path) override
+    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override
     {
         Step(TOperation::CreateOutput);
-        return std::make_unique<TOutput>(*this, Inner_.CreateOutput(path));
+        return std::make_unique<TOutput>(*this, Inner_.CreateOutput(path, source));
     }
     std::unique_ptr<TScratchFile> CreateScratch() override
     {
@@ -94,6 +94,8 @@ private:
             Files.Step(TOperation::ReadInput);
             return Inner->Read(buffer, size);
         }
+        std::string Path() const override { return Inner->Path(); }
+        unsigned Permissions() const override { return Inner->Permissions(); }
         TFaultyFiles& Files;
         std::unique_ptr<TInputFile> Inner;
     };

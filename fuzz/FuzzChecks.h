@@ -109,7 +109,7 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
         text += (i % 2 ? "; " : "") + lines[i] + "\r\n";
     }
     {
-        TLineWriter writer(files, "held.mp", input.Setting1 ? input.Setting1 : TLineWriter::DefaultBufferSize);
+        TLineWriter writer(files, "held.mp", test::NoSource(), input.Setting1 ? input.Setting1 : TLineWriter::DefaultBufferSize);
         held.WriteTo(writer);
         writer.WriteLine("last");
         writer.Close();

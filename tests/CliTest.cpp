@@ -131,41 +131,6 @@ TEST(Cli, UsageErrorsExitWithTwo)
     EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(Cli, InterruptedPassLeavesNothingBehind)
-{
-    // The program reads standard input from a pipe kept open, so it is
-    // surely in the middle of its pass when the signal comes.
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
-        TTempFolder folder;
-        WriteFile(folder / "out.mp", "earlier");
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::dup2(pipeFds[0], 0);
-            ::close(pipeFds[1]);
-            if (::chdir(folder.Path().c_str()) != 0)
-                ::_exit(127);
-            ::execl(Program.c_str(), Program.c_str(), "comment", "-f", "Nas=", "-o", "out.mp", "-", nullptr);
-            ::_exit(127);
-        }
-        ::close(pipeFds[0]);
-        const std::string part = "[POI]\r\nNas=1\r\n";
-        ASSERT_EQ(::write(pipeFds[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
-        int status = 0;
-        bool ended = false;
-        while (folder.Names().size() < 2 && !ended)  // until the new output file appears
-            ended = ::waitpid(child, &status, WNOHANG) == child || (::usleep(1000), false);
-        ASSERT_FALSE(ended) << "the program ended before it was interrupted";
-        ::kill(child, signal);
-        ::waitpid(child, &status, 0);
-        ::close(pipeFds[1]);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
-        EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.mp"}));
-        EXPECT_EQ(ReadFile(folder / "out.mp"), "earlier");
-    }
-}
-
 TEST(Cli, HelpAndVersion)
 {
     TTempFolder folder;

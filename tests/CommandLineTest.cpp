@@ -44,7 +44,8 @@ TEST(CommandLine, SkipLists)
     };
     for (const TCase& c : {TCase{"", false, false, false}, TCase{"poi", true, false, false},
                            TCase{"polyline,polygon", false, true, true}, TCase{"polygon,poi", true, false, true},
-                           TCase{"poi,polyline,polygon,poi", true, true, true}}) {
+                           TCase{"poi,polyline,polygon,poi", true, true, true}, TCase{"POI", true, false, false},
+                           TCase{"Polyline,POLYGON", false, true, true}}) {
         for (const Args& args : {Args{"comment", "-f", "x", "--skip", c.Kinds, "a"},
                                  Args{"comment", "-f", "x", "--skip=" + c.Kinds, "a"},
                                  Args{"comment", "-f", "x", "-s", c.Kinds, "a"}}) {
@@ -54,6 +55,36 @@ TEST(CommandLine, SkipLists)
             EXPECT_EQ(settings.SkipPolygon, c.Polygon) << c.Kinds;
         }
     }
+}
+
+TEST(CommandLine, RepeatedSkipListsAddUpAndReplaceTheDefault)
+{
+    struct TCase {
+        Args Lists;
+        bool Poi, Polyline, Polygon;
+    };
+    for (const TCase& c : {TCase{{"poi", "polygon"}, true, false, true}, TCase{{"polyline", "POI"}, true, true, false},
+                           TCase{{"", "poi"}, true, false, false}, TCase{{"poi", ""}, true, false, false},
+                           TCase{{"", ""}, false, false, false}}) {
+        Args args = {"comment", "-f", "x"};
+        for (const std::string& list : c.Lists) {
+            args.push_back("--skip");
+            args.push_back(list);
+        }
+        args.push_back("a");
+        const TScanSettings settings = ParseCommandLine(args).Settings;
+        const std::string shown = testing::PrintToString(c.Lists);
+        EXPECT_EQ(settings.SkipPoi, c.Poi) << shown;
+        EXPECT_EQ(settings.SkipPolyline, c.Polyline) << shown;
+        EXPECT_EQ(settings.SkipPolygon, c.Polygon) << shown;
+    }
+}
+
+TEST(CommandLine, ARepeatedFragmentOrOutputTakesTheLast)
+{
+    const TCommandLine command = ParseCommandLine({"comment", "-f", "a", "-o", "x", "--fragment", "b", "-o", "y", "m"});
+    EXPECT_EQ(command.Settings.Fragment, "b");
+    EXPECT_EQ(command.OutputPath, "y");
 }
 
 TEST(CommandLine, OutputAndStandardStreams)
@@ -84,7 +115,8 @@ TEST(CommandLine, UsageErrors)
         {{"comment", "a"}, "missing --fragment"},
         {{"comment", "-f", "x"}, "missing file operand"},
         {{"comment", "a", "-f"}, "option '-f' requires an argument"},
-        {{"comment", "-f", "x", "--skip", "POI", "a"}, "invalid kind 'POI'"},
+        {{"comment", "-f", "x", "--skip", "Poi,Lines", "a"}, "invalid kind 'Lines'"},
+        {{"comment", "-f", "x", "--skip", "poi", "--skip", ",polygon", "a"}, "invalid kind ''"},
         {{"comment", "-f", "x", "--skip", "poi,", "a"}, "invalid kind ''"},
         {{"comment", "-f", "x", "--skip", "roads", "a"}, "invalid kind 'roads'"},
         {{"comment", "-f", "x", "-o", "out", "a", "b"}, "--output needs exactly one FILE"},

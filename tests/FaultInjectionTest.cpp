@@ -9,9 +9,10 @@
 // spill file, an input that cannot be read, an output folder that does not
 // exist or cannot be written, an output name that is a folder or a link to
 // the input, a full standard output, and passes on different files of one
-// folder at the same time. (An interrupted run is in CliTest.cpp.)
+// folder at the same time. (Runs ended by signals are in OutputSafetyTest.cpp.)
 
 #include "FaultyFiles.h"
+#include "ProgramRun.h"
 #include "TempFolder.h"
 #include "TestMaps.h"
 
@@ -132,54 +133,6 @@ INSTANTIATE_TEST_SUITE_P(BothPasses, FailingOperation, testing::Values(TPass::Co
 // ---------------------------------------------------------------------------
 // The program.
 
-struct TLaunch {
-    std::vector<std::string> Arguments;
-    std::string Folder;               // the working folder
-    std::string Input = "/dev/null";  // standard input
-    std::string Output;               // standard output
-    std::string Errors;               // standard error
-    std::string TempFolder;           // TMPDIR
-    rlim_t FileSizeLimit = RLIM_INFINITY;
-    bool Unprivileged = false;        // run as nobody when the tests run as root
-};
-
-pid_t Start(const TLaunch& launch)
-{
-    std::vector<char*> argv{const_cast<char*>(Program.c_str())};
-    for (const std::string& argument : launch.Arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child != 0)
-        return child;
-    const int in = ::open(launch.Input.c_str(), O_RDONLY);
-    const int out = ::open(launch.Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    const int err = ::open(launch.Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::chdir(launch.Folder.c_str()) != 0 || ::setenv("TMPDIR", launch.TempFolder.c_str(), 1) != 0)
-        ::_exit(126);
-    if (launch.FileSizeLimit != RLIM_INFINITY) {
-        const struct rlimit limit = {launch.FileSizeLimit, launch.FileSizeLimit};
-        ::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails with EFBIG instead
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-            ::_exit(126);
-    }
-    if (launch.Unprivileged && ::geteuid() == 0 &&
-        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
-        ::_exit(126);
-    ::execv(Program.c_str(), argv.data());
-    ::_exit(127);
-}
-
-// The exit status, or 128 + the signal that ended the program.
-int Finish(pid_t child)
-{
-    int status = 0;
-    if (::waitpid(child, &status, 0) != child)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
 // Everything in a folder: each file's bytes, each link's target, each
 // folder, by path.
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& folder)
@@ -236,17 +189,19 @@ std::vector<TFaultCase> FaultCases()
         };
     };
     auto limit = [](rlim_t bytes) { return [bytes](const TTempFolder&, TLaunch& launch) { launch.FileSizeLimit = bytes; }; };
-    const std::string fullDisk = "mpremark: map.mp: I/O error " + std::to_string(EFBIG) + ".\n";
+    // No trap for SIGXFSZ is set for the program: it must ignore the signal
+    // itself so that the write fails. "{TMPDIR}" stands for the run's TMPDIR.
+    const std::string fullDisk = "mpremark: map.mp_out.mp: I/O error " + std::to_string(EFBIG) + ".\n";
 
     return {
         {"FullDiskWhileWritingTheOutput", then(writeMap(ManyObjects(600 * 1024)), limit(128 * 1024)), {"map.mp"}, 1,
          fullDisk, {}},
         {"FullDiskWhileWritingTheSpillFile", then(writeMap(BigObject(3 << 20)), limit(1 << 20)), {"map.mp"}, 1,
-         fullDisk, {}},
+         "mpremark: {TMPDIR}: I/O error " + std::to_string(EFBIG) + ".\n", {}},
         {"SpillFolderMissing",
          then(writeMap(BigObject(3 << 20)),
               [](const TTempFolder& maps, TLaunch& launch) { launch.TempFolder = maps / "no-such-folder"; }),
-         {"map.mp"}, 1, "mpremark: map.mp: Invalid filename.\n", {}},
+         {"map.mp"}, 1, "mpremark: {TMPDIR}: Invalid filename.\n", {}},
         {"InputUnreadableMidRead",  // standard input is a folder: opened, then every read fails
          [](const TTempFolder& maps, TLaunch& launch) {
              WriteFile(maps / "out.mp", "earlier output\r\n");
@@ -261,7 +216,7 @@ std::vector<TFaultCase> FaultCases()
               }),
          {"map.mp"}, 1, "mpremark: map.mp: File access denied.\n", {}},
         {"OutputFolderMissing", writeMap(SmallMap), {"-o", "missing/out.mp", "map.mp"}, 1,
-         "mpremark: map.mp: Invalid filename.\n", {}},
+         "mpremark: missing/out.mp: Invalid filename.\n", {}},
         {"OutputFolderReadOnly",
          then(writeMap(SmallMap),
               [](const TTempFolder& maps, TLaunch& launch) {
@@ -270,14 +225,14 @@ std::vector<TFaultCase> FaultCases()
                   ::chmod((maps / "out").c_str(), 0555);
                   launch.Unprivileged = true;
               }),
-         {"-o", "out/map.mp", "map.mp"}, 1, "mpremark: map.mp: File access denied.\n", {}},
+         {"-o", "out/map.mp", "map.mp"}, 1, "mpremark: out/map.mp: File access denied.\n", {}},
         {"OutputNameIsAFolder",
          [](const TTempFolder& maps, TLaunch&) {
              WriteFile(maps / "map.mp", SmallMap);
              std::filesystem::create_directory(maps / "map.mp_out.mp");
              WriteFile(maps / "map.mp_out.mp/inside.mp", "kept\r\n");
          },
-         {"map.mp"}, 1, "mpremark: map.mp: I/O error 21.\n", {}},
+         {"map.mp"}, 1, "mpremark: map.mp_out.mp: I/O error 21.\n", {}},
         {"SymbolicLinkToTheInputAtTheOutputName",
          [](const TTempFolder& maps, TLaunch&) {
              WriteFile(maps / "map.mp", SmallMap);
@@ -311,7 +266,7 @@ std::vector<TFaultCase> FaultCases()
              WriteFile(maps / "map.mp", ManyObjects(600 * 1024));
              launch.Output = "/dev/full";
          },
-         {"-o", "-", "map.mp"}, 1, "mpremark: map.mp: I/O error " + std::to_string(ENOSPC) + ".\n", {}},
+         {"-o", "-", "map.mp"}, 1, "mpremark: -: I/O error " + std::to_string(ENOSPC) + ".\n", {}},
     };
 }
 
@@ -328,6 +283,7 @@ TEST_P(ProgramFault, RightMessageAndStatusNothingLostNothingLeft)
         OpenToAll(maps);
         OpenToAll(temp);
         TLaunch launch;
+        launch.Program = Program;
         launch.Folder = maps.Path().string();
         launch.TempFolder = temp.Path().string();
         launch.Output = io / "stdout";
@@ -342,7 +298,10 @@ TEST_P(ProgramFault, RightMessageAndStatusNothingLostNothingLeft)
                                          ReadFile(maps / input), Settings("Nas="));
 
         EXPECT_EQ(Finish(Start(launch)), c.Status);
-        EXPECT_EQ(ReadFile(launch.Errors), c.Errors);
+        std::string errors = c.Errors;
+        if (const std::size_t at = errors.find("{TMPDIR}"); at != std::string::npos)
+            errors.replace(at, 8, launch.TempFolder);
+        EXPECT_EQ(ReadFile(launch.Errors), errors);
         if (launch.Output != "/dev/full") {
             EXPECT_EQ(ReadFile(launch.Output), "");
         }
@@ -369,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, ProgramFault, testing::ValuesIn(FaultCases()),
 // Passes on different files of one folder at the same time, with spill
 // files in one shared TMPDIR: each output is what the pass alone gives, and
 // nothing else is left. As processes (two map builds run at once) and as
-// threads of one program (the window runs passes in the background).
+// threads of one program (a program that runs passes side by side).
 TEST(PassesAtOnce, ProgramsOnDifferentFilesInOneFolder)
 {
     TTempFolder maps, temp, io;
@@ -387,6 +346,7 @@ TEST(PassesAtOnce, ProgramsOnDifferentFilesInOneFolder)
         std::vector<pid_t> children;
         for (std::size_t i = 0; i < runs.size(); ++i) {
             TLaunch launch;
+            launch.Program = Program;
             launch.Arguments = {runs[i].first, "-f", "Nas=", runs[i].second};
             launch.Folder = maps.Path().string();
             launch.Output = io / ("stdout" + std::to_string(i));

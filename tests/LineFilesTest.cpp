@@ -139,7 +139,7 @@ TEST(LineWriter, EveryLineEndsInCrLfAndNothingElseChanges)
 {
     for (std::size_t bufferSize : {2, 3, 16, 4096}) {
         TMemoryFiles files;
-        TLineWriter writer(files, "out", bufferSize);
+        TLineWriter writer(files, "out", NoSource(), bufferSize);
         writer.WriteLine("Label=\xcc\xee");
         writer.WriteLine(std::string("a\0b ", 4));
         writer.WriteLine("");
@@ -158,7 +158,7 @@ TEST(LineWriter, DestroyedWithoutCloseLeavesTheNameAsItWas)
     TMemoryFiles files;
     files.Files["out"] = "before";
     {
-        TLineWriter writer(files, "out", 4);
+        TLineWriter writer(files, "out", NoSource(), 4);
         writer.WriteLine("a long line that goes past the buffer");
     }
     EXPECT_EQ(files.Files.at("out"), "before");

@@ -15,6 +15,17 @@
 
 namespace mpremark::test {
 
+// The source of an output written without an input (a stream with no name
+// and no permission bits of its own).
+inline const TInputFile& NoSource()
+{
+    struct TEmpty : TInputFile {
+        std::size_t Read(char*, std::size_t) override { return 0; }
+    };
+    static const TEmpty empty;
+    return empty;
+}
+
 class TMemoryFiles : public TFileSystem {
 public:
     std::map<std::string, std::string> Files;
@@ -37,11 +48,14 @@ public:
         const auto found = Files.find(path);
         if (found == Files.end())
             throw EInOutError(EInOutError::FileNotFound);
-        return std::make_unique<TInput>(*this, found->second);
+        return std::make_unique<TInput>(*this, path, found->second);
     }
 
-    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path) override
+    // As on disk, an output never takes the name of its own input.
+    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override
     {
+        if (!source.Path().empty() && source.Path() == path)
+            throw EInOutError(EInOutError::OutputIsInput, EInOutError::MessageFor(EInOutError::OutputIsInput), path);
         return std::make_unique<TOutput>(*this, path);
     }
 
@@ -71,7 +85,11 @@ private:
 
     // Reads from a copy, so that the file may change while it is read.
     struct TInput : TInputFile, TOpen {
-        TInput(TMemoryFiles& files, std::string text) : TOpen(files), Text(std::move(text)) {}
+        TInput(TMemoryFiles& files, std::string path, std::string text)
+            : TOpen(files), Name(std::move(path)), Text(std::move(text))
+        {
+        }
+        std::string Path() const override { return Name; }
         std::size_t Read(char* buffer, std::size_t size) override
         {
             const std::size_t n = std::min({size, Files.ReadChunk, Text.size() - Pos});
@@ -79,6 +97,7 @@ private:
             Pos += n;
             return n;
         }
+        std::string Name;
         std::string Text;
         std::size_t Pos = 0;
     };

@@ -3,15 +3,20 @@
 
 #include "Passes.h"
 #include "PosixFileSystem.h"
+#include "MemoryFiles.h"
 #include "TempFolder.h"
 #include "TestMaps.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdlib>
+#include <map>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace mpremark::test {
@@ -95,25 +100,103 @@ TEST(PosixFiles, LinkAtTheOutputIsReplacedNotWrittenThrough)
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "map.mp_out.mp"));
     EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"), Commented);
 
-    // Even when the output is named to be the input itself, the input is
-    // read whole before its name is given to the output.
-    TPassOptions options;
-    options.OutputPath = folder / "map.mp";
-    CommentOutLines(folder / "map.mp", Settings("Nas="), options);
-    EXPECT_EQ(ReadFile(folder / "map.mp"), Commented);
 }
 
-TEST(PosixFiles, OutputGetsTheUsualPermissions)
+TEST(PosixFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
 {
     TTempFolder folder;
     WriteFile(folder / "map.mp", Map);
-    for (mode_t mask : {022, 027, 002}) {
-        const mode_t old = ::umask(mask);
-        UncommentLines(folder / "map.mp", Settings("Nas="));
-        ::umask(old);
-        struct stat info;
-        ASSERT_EQ(::stat((folder / "map.mp_out.mp").c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+    std::filesystem::create_directory(folder / "sub");
+    ASSERT_EQ(::symlink(folder.Path().c_str(), (folder / "sub/up").c_str()), 0);
+    ASSERT_EQ(::symlink("map.mp", (folder / "other.mp").c_str()), 0);
+    // The output named as the input, through a folder link, and the default
+    // output of an input that is a link to it.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {folder / "map.mp", folder / "map.mp"},
+        {folder / "map.mp", folder / "sub/../map.mp"},
+        {folder / "map.mp", folder / "sub/up/map.mp"},
+        {folder / "other.mp", folder / "map.mp"},
+    };
+    for (const auto& [input, output] : cases) {
+        for (TPass pass : {TPass::CommentOut, TPass::Uncomment}) {
+            TPassOptions options;
+            options.OutputPath = output;
+            try {
+                RunPass(pass, input, Settings("Nas="), options);
+                ADD_FAILURE() << input << " was replaced by " << output;
+            } catch (const EInOutError& error) {
+                EXPECT_EQ(error.Code(), EInOutError::OutputIsInput);
+                EXPECT_STREQ(error.what(), "the output would replace the input");
+                EXPECT_EQ(error.Path(), input);
+            }
+            EXPECT_EQ(ReadFile(folder / "map.mp"), Map);
+            EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "other.mp", "sub"}));
+        }
+    }
+    // An input given through a link whose target is its default output.
+    ASSERT_EQ(::symlink("loop.mp_out.mp", (folder / "loop.mp").c_str()), 0);
+    WriteFile(folder / "loop.mp_out.mp", Map);
+    EXPECT_THROW(CommentOutLines(folder / "loop.mp", Settings("Nas=")), EInOutError);
+    EXPECT_EQ(ReadFile(folder / "loop.mp_out.mp"), Map);
+}
+
+TEST(PosixFiles, OutputPermissionsFollowTheInputsLessTheUmask)
+{
+    TTempFolder folder;
+    WriteFile(folder / "map.mp", Map);
+    for (mode_t input : {0600, 0644, 0664, 0640, 0444})
+        for (mode_t mask : {022, 027, 002}) {
+            ASSERT_EQ(::chmod((folder / "map.mp").c_str(), input), 0);
+            for (const bool unnamed : {true, false}) {
+                TPosixFileSystem files(unnamed);
+                TPassOptions options;
+                options.Files = &files;
+                const mode_t old = ::umask(mask);
+                UncommentLines(folder / "map.mp", Settings("Nas="), options);
+                ::umask(old);
+                struct stat info;
+                ASSERT_EQ(::stat((folder / "map.mp_out.mp").c_str(), &info), 0);
+                EXPECT_EQ(info.st_mode & 0777, input & ~mask)
+                    << std::oct << input << " less " << mask << (unnamed ? " unnamed" : " named");
+            }
+        }
+}
+
+// Where the file system cannot make unnamed files, the new output has a name
+// beside the output from the start: every terminating signal that can be
+// caught removes it before the program ends.
+TEST(PosixFiles, ANamedNewOutputIsRemovedByTerminatingSignals)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, SIGRTMIN + 3}) {
+        SCOPED_TRACE(strsignal(signal));
+        TTempFolder folder;
+        WriteFile(folder / "out.mp", "earlier");
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            for (int s = 1; s < NSIG; ++s)
+                ::signal(s, SIG_DFL);
+            RemoveUnfinishedOutputsOnSignals();
+            TPosixFileSystem files(false);
+            std::unique_ptr<TOutputFile> output = files.CreateOutput(folder / "out.mp", NoSource());
+            output->Write("[POI]\r\n", 7);
+            if (::write(ready[1], "x", 1) != 1)
+                ::_exit(126);
+            for (;;)
+                ::pause();
+        }
+        char byte;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_EQ(folder.Names().size(), 2u) << "no named new file beside the output";
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "status " << status;
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"out.mp"}));
+        EXPECT_EQ(ReadFile(folder / "out.mp"), "earlier");
     }
 }
 

@@ -32,7 +32,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& settings
 
     // The input first: when it cannot be opened, nothing is created.
     TLineReader input(files, inputPath);
-    TLineWriter output(files, outputPath);
+    TLineWriter output(files, outputPath, input.File());
     THeldLines comments(files, options.HoldLimit);
     THeldLines held(files, options.HoldLimit);
 

@@ -12,14 +12,17 @@ std::string EInOutError::MessageFor(int code)
     case 100: return "Read beyond end of file";
     case 101: return "Disk full";
     case 106: return "Invalid numeric input";
+    case OutputIsInput: return "the output would replace the input";
     default: return "I/O error " + std::to_string(code);
     }
 }
 
 EInOutError::EInOutError(int code) : EInOutError(code, MessageFor(code)) {}
 
-EInOutError::EInOutError(int code, const std::string& message)
-    : std::runtime_error(message), Code_(code)
+EInOutError::EInOutError(int code, const std::string& message) : EInOutError(code, message, std::string()) {}
+
+EInOutError::EInOutError(int code, const std::string& message, const std::string& path)
+    : std::runtime_error(message), Code_(code), Path_(path)
 {
 }
 

@@ -18,6 +18,11 @@ public:
     virtual ~TInputFile() = default;
     // Reads up to size bytes into buffer; returns how many, 0 at the end.
     virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+    // The path it was opened by; empty for a stream without one.
+    virtual std::string Path() const { return {}; }
+    // The permission bits an output made from it is created with (the umask
+    // still applies); a stream without bits of its own gives 0666.
+    virtual unsigned Permissions() const { return 0666; }
 };
 
 // A new file that takes the place of its name only when committed. Until
@@ -45,8 +50,13 @@ public:
 class TFileSystem {
 public:
     virtual ~TFileSystem() = default;
+    // Opens an existing file for reading from its start.
     virtual std::unique_ptr<TInputFile> OpenInput(const std::string& path) = 0;
-    virtual std::unique_ptr<TOutputFile> CreateOutput(const std::string& path) = 0;
+    // The output made from source: refused when it would take the place of
+    // source itself (the same directory entry), created with source's
+    // permission bits.
+    virtual std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) = 0;
+    // A new scratch file for held lines.
     virtual std::unique_ptr<TScratchFile> CreateScratch() = 0;
 };
 

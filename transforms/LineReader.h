@@ -38,6 +38,9 @@ public:
     std::string_view ReadNextLine();
     void Close();
 
+    // The file being read; only while open.
+    const TInputFile& File() const { return *File_; }
+
 private:
     // Reads more of the file behind the bytes from keepFrom on, moving them
     // to the front of the buffer (and growing it when they fill it).

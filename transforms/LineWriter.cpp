@@ -5,8 +5,9 @@
 
 namespace mpremark {
 
-TLineWriter::TLineWriter(TFileSystem& files, const std::string& path, std::size_t bufferSize)
-    : TLineWriter(files.CreateOutput(path), bufferSize)
+TLineWriter::TLineWriter(TFileSystem& files, const std::string& path, const TInputFile& source,
+                         std::size_t bufferSize)
+    : TLineWriter(files.CreateOutput(path, source), bufferSize)
 {
 }
 

@@ -18,8 +18,9 @@ class TLineWriter {
 public:
     static constexpr std::size_t DefaultBufferSize = 256 * 1024;
 
-    // Creates the file at path (replacing any file of that name at Close).
-    TLineWriter(TFileSystem& files, const std::string& path,
+    // Creates the file at path, made from source (replacing any file of
+    // that name at Close).
+    TLineWriter(TFileSystem& files, const std::string& path, const TInputFile& source,
                 std::size_t bufferSize = DefaultBufferSize);
     explicit TLineWriter(std::unique_ptr<TOutputFile> file,
                          std::size_t bufferSize = DefaultBufferSize);

@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <iterator>
 #include <random>
+#include <vector>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace mpremark {
@@ -30,10 +33,70 @@ std::string FolderOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+// The last component of path ("" when it ends in "/").
+std::string NameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 bool IsFolder(const std::string& path)
 {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The path with every link and every "." and ".." resolved; empty when it
+// cannot be resolved (a part of it does not exist).
+std::string Resolved(const std::string& path)
+{
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved)
+        return {};
+    std::string result(resolved);
+    std::free(resolved);
+    return result;
+}
+
+// Writing output would take the directory entry that holds input: output
+// with its folder resolved (its last component as it is, even a link) names
+// the same entry as input with every link resolved.
+bool TakesThePlaceOf(const std::string& output, const std::string& input)
+{
+    const std::string name = NameOf(output);
+    if (name.empty() || name == "." || name == "..")
+        return false;  // no file entry; creating it fails on its own
+    const std::string folder = Resolved(FolderOf(output));
+    const std::string target = Resolved(input);
+    if (folder.empty() || target.empty())
+        return false;
+    return (folder == "/" ? "/" + name : folder + "/" + name) == target;
+}
+
+// The descriptor that /dev/stdout, /dev/stderr or /dev/fd/N names, or -1.
+int NamedDescriptor(const std::string& path)
+{
+    if (path == "/dev/stdout")
+        return STDOUT_FILENO;
+    if (path == "/dev/stderr")
+        return STDERR_FILENO;
+    const std::string prefix = "/dev/fd/";
+    if (path.size() <= prefix.size() || path.size() > prefix.size() + 9 || path.compare(0, prefix.size(), prefix) != 0)
+        return -1;
+    int fd = 0;
+    for (std::size_t i = prefix.size(); i < path.size(); ++i) {
+        if (path[i] < '0' || path[i] > '9')
+            return -1;
+        fd = fd * 10 + (path[i] - '0');
+    }
+    return fd;
+}
+
+// A node that is written through rather than replaced: a FIFO, a device or
+// a socket.
+bool IsStreamNode(mode_t mode)
+{
+    return S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode) || S_ISSOCK(mode);
 }
 
 // A descriptor closed when it goes out of scope.
@@ -71,20 +134,28 @@ private:
 
 class TPosixInput : public TInputFile {
 public:
-    TPosixInput(int fd, std::string path) : Fd_(fd), Path_(std::move(path)) {}
+    TPosixInput(int fd, std::string path, unsigned permissions)
+        : Fd_(fd), Path_(std::move(path)), Permissions_(permissions)
+    {
+    }
     std::size_t Read(char* buffer, std::size_t size) override
     {
         return ReadFromDescriptor(Fd_.Get(), buffer, size, Path_);
     }
+    std::string Path() const override { return Path_; }
+    unsigned Permissions() const override { return Permissions_; }
 
 private:
     TDescriptor Fd_;
     std::string Path_;
+    unsigned Permissions_;
 };
 
-// The names of the outputs being written, for removal when a signal ends the
-// program. Read from a signal handler: fixed storage, lock-free flags, and a
-// slot's name complete before the slot is marked in use.
+// The names of the new files of outputs not yet in place, for removal when a
+// signal ends the program. Read from a signal handler: fixed storage,
+// lock-free flags, and a slot's name complete before the slot is marked in
+// use. An unnamed output has a name here only between its link and its
+// rename at Commit.
 struct TUnfinishedOutput {
     enum : int { Free, Filling, InUse };
     std::atomic<int> State{Free};
@@ -118,22 +189,54 @@ extern "C" void RemoveUnfinishedAndDie(int signal)
     for (TUnfinishedOutput& output : UnfinishedOutputs)
         if (output.State == TUnfinishedOutput::InUse)
             ::unlink(output.Path);
+    // Delivered with the default action as soon as the handler returns.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
 }
 
-class TPosixOutput : public TOutputFile {
+// A name of our own beside path: ".NAME.<48 random bits>.tmp", the name
+// cut short so that it is no longer than path's own.
+class TNewNames {
 public:
-    // slot: the file's place among the unfinished outputs.
-    TPosixOutput(int fd, std::string tempPath, std::string path, int slot)
-        : Fd_(fd), TempPath_(std::move(tempPath)), Path_(std::move(path)), Slot_(slot)
+    explicit TNewNames(const std::string& path)
+        : Prefix_(path.substr(0, path.size() - NameOf(path).size()) + "." + NameOf(path).substr(0, 64)),
+          Random_((static_cast<std::uint64_t>(std::random_device()()) << 32) ^ std::random_device()() ^ ::getpid())
     {
     }
-    ~TPosixOutput() override
+    std::string Next()
+    {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
+                      static_cast<unsigned long long>(Random_() & 0xffffffffffffULL));
+        return Prefix_ + suffix;
+    }
+    static constexpr int Attempts = 100;
+
+private:
+    std::string Prefix_;
+    std::mt19937_64 Random_;
+};
+
+// A new regular file that is renamed over its path at Commit after a flush
+// to disk. Unnamed (made with O_TMPFILE) it has no name at all until Commit
+// links it beside path, so that nothing of it can outlive the program;
+// named, it lies beside path from the start and is removed on failure, on
+// destruction and on a terminating signal.
+class TReplacingOutput : public TOutputFile {
+public:
+    // An unnamed file.
+    TReplacingOutput(int fd, std::string path) : Fd_(fd), Path_(std::move(path)) {}
+    // A named file, at tempPath, in slot among the unfinished outputs.
+    TReplacingOutput(int fd, std::string tempPath, std::string path, int slot)
+        : Fd_(fd), Path_(std::move(path)), TempPath_(std::move(tempPath)), Slot_(slot)
+    {
+    }
+    ~TReplacingOutput() override
     {
         if (!Committed_) {
             Fd_.Reset();
-            ::unlink(TempPath_.c_str());
+            if (!TempPath_.empty())
+                ::unlink(TempPath_.c_str());
         }
         UnregisterUnfinished(Slot_);
     }
@@ -156,6 +259,8 @@ public:
     {
         if (::fsync(Fd_.Get()) != 0 && errno != EINVAL)
             throw ErrorFromErrno(errno, Path_);
+        if (TempPath_.empty())
+            LinkBesidePath();
         if (Fd_.Close() != 0)
             throw ErrorFromErrno(errno, Path_);
         if (::rename(TempPath_.c_str(), Path_.c_str()) != 0)
@@ -171,42 +276,151 @@ public:
     }
 
 private:
+    // Gives the unnamed file a name of its own beside path, through its
+    // descriptor's entry in /proc, for the rename.
+    void LinkBesidePath()
+    {
+        const std::string self = "/proc/self/fd/" + std::to_string(Fd_.Get());
+        TNewNames names(Path_);
+        for (int attempt = 0;; ++attempt) {
+            const std::string tempPath = names.Next();
+            const int slot = RegisterUnfinished(tempPath);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, tempPath.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                TempPath_ = tempPath;
+                Slot_ = slot;
+                return;
+            }
+            const int error = errno;
+            UnregisterUnfinished(slot);
+            if (error != EEXIST || attempt == TNewNames::Attempts)
+                throw ErrorFromErrno(error, Path_);
+        }
+    }
+
     TDescriptor Fd_;
-    std::string TempPath_;
     std::string Path_;
-    int Slot_;
+    std::string TempPath_;  // the file's name beside path; empty while it has none
+    int Slot_ = -1;
     bool Committed_ = false;
     static constexpr std::size_t WritebackStep = 8 << 20;
     std::size_t Written_ = 0;  // bytes written so far
     std::size_t Started_ = 0;  // bytes whose writing to disk was started
 };
 
+// An output written straight into what its name stands for (a FIFO, a
+// device, a socket, an open descriptor), as it is made: nothing can be
+// taken back, and there is nothing to put in place.
+class TStreamOutput : public TOutputFile {
+public:
+    // owned: the descriptor is the output's, closed with it.
+    TStreamOutput(int fd, bool owned, std::string path) : Fd_(owned ? fd : -1), Raw_(fd), Path_(std::move(path)) {}
+    void Write(const char* data, std::size_t size) override { WriteToDescriptor(Raw_, data, size, Path_); }
+    void Commit() override
+    {
+        if (Fd_.Get() >= 0 && Fd_.Close() != 0)
+            throw ErrorFromErrno(errno, Path_);
+    }
+
+private:
+    TDescriptor Fd_;
+    int Raw_;
+    std::string Path_;
+};
+
+// Opens the FIFO, device or socket at path for writing; null when the node
+// turned out to be a regular file after all (replaced meanwhile).
+std::unique_ptr<TOutputFile> OpenStreamNode(const std::string& path, mode_t mode)
+{
+    if (S_ISSOCK(mode)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            throw ErrorFromErrno(ENAMETOOLONG, path);
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        TDescriptor fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (fd.Get() < 0 || ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+            throw ErrorFromErrno(errno, path);
+        return std::make_unique<TStreamOutput>(fd.Release(), true, path);
+    }
+    TDescriptor fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.Get() < 0)
+        throw ErrorFromErrno(errno, path);
+    struct stat info;
+    if (::fstat(fd.Get(), &info) != 0)
+        throw ErrorFromErrno(errno, path);
+    if (!IsStreamNode(info.st_mode))
+        return nullptr;
+    return std::make_unique<TStreamOutput>(fd.Release(), true, path);
+}
+
+// A new named file beside path, created exclusively, so that no file or
+// link already there is ever opened.
+std::unique_ptr<TOutputFile> CreateNamedOutput(const std::string& path, unsigned permissions)
+{
+    TNewNames names(path);
+    for (int attempt = 0;; ++attempt) {
+        const std::string tempPath = names.Next();
+        // Known before it exists, so that a signal at any moment removes it.
+        const int slot = RegisterUnfinished(tempPath);
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions);
+        if (fd >= 0)
+            return std::make_unique<TReplacingOutput>(fd, tempPath, path, slot);
+        const int error = errno;
+        UnregisterUnfinished(slot);
+        if (error != EEXIST || attempt == TNewNames::Attempts)
+            throw ErrorFromErrno(error, path);
+    }
+}
+
+// A new unnamed file in path's folder; null where the file system cannot
+// make one (or the name could not be given at Commit without /proc).
+std::unique_ptr<TOutputFile> CreateUnnamedOutput(const std::string& path, unsigned permissions)
+{
+#ifdef O_TMPFILE
+    if (::access("/proc/self/fd", X_OK) != 0)
+        return nullptr;
+    const int fd = ::open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, permissions);
+    if (fd >= 0)
+        return std::make_unique<TReplacingOutput>(fd, path);
+    // Refused by the file system (or by a kernel that predates it, which
+    // takes the flag for a folder opened for writing).
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)
+        return nullptr;
+    throw ErrorFromErrno(errno, path);
+#else
+    (void)path;
+    (void)permissions;
+    return nullptr;
+#endif
+}
+
 class TPosixScratch : public TScratchFile {
 public:
-    explicit TPosixScratch(int fd) : Fd_(fd) {}
+    // folder: where the file lies, to name it in errors, as it has no name.
+    TPosixScratch(int fd, std::string folder) : Fd_(fd), Folder_(std::move(folder)) {}
     std::size_t Read(char* buffer, std::size_t size) override
     {
-        return ReadFromDescriptor(Fd_.Get(), buffer, size, Name);
+        return ReadFromDescriptor(Fd_.Get(), buffer, size, Folder_);
     }
     void Write(const char* data, std::size_t size) override
     {
-        WriteToDescriptor(Fd_.Get(), data, size, Name);
+        WriteToDescriptor(Fd_.Get(), data, size, Folder_);
     }
     void Rewind() override
     {
         if (::lseek(Fd_.Get(), 0, SEEK_SET) < 0)
-            throw ErrorFromErrno(errno, Name);
+            throw ErrorFromErrno(errno, Folder_);
     }
     void Clear() override
     {
         if (::ftruncate(Fd_.Get(), 0) != 0)
-            throw ErrorFromErrno(errno, Name);
+            throw ErrorFromErrno(errno, Folder_);
         Rewind();
     }
 
 private:
-    static constexpr const char* Name = "scratch file";
     TDescriptor Fd_;
+    std::string Folder_;
 };
 
 std::string TemporaryFolder()
@@ -221,21 +435,21 @@ std::string TemporaryFolder()
 
 EInOutError ErrorFromErrno(int error, const std::string& path)
 {
+    auto named = [&path](int cause) { return EInOutError(cause, EInOutError::MessageFor(cause), path); };
     switch (error) {
     case ENOENT:
-        return EInOutError(IsFolder(FolderOf(path)) ? EInOutError::FileNotFound
-                                                    : EInOutError::PathNotFound);
+        return named(IsFolder(FolderOf(path)) ? EInOutError::FileNotFound : EInOutError::PathNotFound);
     case ENOTDIR:
-        return EInOutError(EInOutError::PathNotFound);
+        return named(EInOutError::PathNotFound);
     case EMFILE:
     case ENFILE:
-        return EInOutError(EInOutError::TooManyOpenFiles);
+        return named(EInOutError::TooManyOpenFiles);
     case EACCES:
     case EPERM:
-        return EInOutError(EInOutError::AccessDenied);
+        return named(EInOutError::AccessDenied);
     default:
         // Spelled out: errno values 2 to 5 of other causes are not those.
-        return EInOutError(error, "I/O error " + std::to_string(error));
+        return EInOutError(error, "I/O error " + std::to_string(error), path);
     }
 }
 
@@ -275,53 +489,91 @@ std::unique_ptr<TInputFile> TPosixFileSystem::OpenInput(const std::string& path)
     if (S_ISDIR(info.st_mode))
         throw ErrorFromErrno(EISDIR, path);
     ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<TPosixInput>(fd.Release(), path);
+    return std::make_unique<TPosixInput>(fd.Release(), path, static_cast<unsigned>(info.st_mode & 0777));
 }
 
-std::unique_ptr<TOutputFile> TPosixFileSystem::CreateOutput(const std::string& path)
+std::unique_ptr<TOutputFile> TPosixFileSystem::CreateOutput(const std::string& path, const TInputFile& source)
 {
-    // A name of our own beside the output, created exclusively, so that no
-    // file or link already there is ever opened. Mode 0666 lets the umask
-    // give it the permissions any new file gets.
-    const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    // Kept short, so that the temporary name is no longer than the output's.
-    const std::string name = (slash == std::string::npos ? path : path.substr(slash + 1)).substr(0, 64);
-    std::random_device seed;
-    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^ seed() ^ ::getpid());
-    for (int attempt = 0;; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
-                      static_cast<unsigned long long>(random() & 0xffffffffffffULL));
-        const std::string tempPath = folder + "." + name + suffix;
-        // Known before it exists, so that a signal at any moment removes it.
-        const int slot = RegisterUnfinished(tempPath);
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0)
-            return std::make_unique<TPosixOutput>(fd, tempPath, path, slot);
-        const int error = errno;
-        UnregisterUnfinished(slot);
-        if (error != EEXIST || attempt == 100)
-            throw ErrorFromErrno(error, path);
+    // The names of open descriptors: written to as standard output is.
+    if (const int fd = NamedDescriptor(path); fd >= 0) {
+        if (::fcntl(fd, F_GETFL) < 0)
+            throw ErrorFromErrno(errno, path);
+        return std::make_unique<TStreamOutput>(fd, false, path);
     }
+    if (!source.Path().empty() && TakesThePlaceOf(path, source.Path()))
+        throw EInOutError(EInOutError::OutputIsInput, EInOutError::MessageFor(EInOutError::OutputIsInput),
+                          source.Path());
+
+    struct stat node;
+    if (::lstat(path.c_str(), &node) == 0 && S_ISDIR(node.st_mode))
+        throw ErrorFromErrno(EISDIR, path);  // known now, not after the whole pass
+    if (::stat(path.c_str(), &node) == 0 && IsStreamNode(node.st_mode))
+        if (std::unique_ptr<TOutputFile> stream = OpenStreamNode(path, node.st_mode))
+            return stream;
+
+    if (UnnamedOutputs_)
+        if (std::unique_ptr<TOutputFile> unnamed = CreateUnnamedOutput(path, source.Permissions()))
+            return unnamed;
+    return CreateNamedOutput(path, source.Permissions());
 }
 
 std::unique_ptr<TScratchFile> TPosixFileSystem::CreateScratch()
 {
-    std::string pattern = TemporaryFolder() + "/mpremark-XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        throw ErrorFromErrno(errno, pattern);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-    // Unnamed at once: nothing else can open it, and it vanishes with the
-    // process however that ends.
+    const std::string folder = TemporaryFolder();
+    // An error names the folder, the scratch file having no name; its cause
+    // is that of a file in it ("Invalid filename" for a missing folder).
+    auto error = [&folder](int number) {
+        const EInOutError cause = ErrorFromErrno(number, folder + "/mpremark-scratch");
+        return EInOutError(cause.Code(), cause.what(), folder);
+    };
+#ifdef O_TMPFILE
+    // Unnamed from the start: nothing else can open it, and it vanishes with
+    // the process however that ends.
+    const int fd = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return std::make_unique<TPosixScratch>(fd, folder);
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        throw error(errno);
+#endif
+    std::string pattern = folder + "/mpremark-XXXXXX";
+    const int named = ::mkstemp(pattern.data());
+    if (named < 0)
+        throw error(errno);
+    ::fcntl(named, F_SETFD, FD_CLOEXEC);
+    // Unnamed at once.
     ::unlink(pattern.c_str());
-    return std::make_unique<TPosixScratch>(fd);
+    return std::make_unique<TPosixScratch>(named, folder);
 }
 
 void RemoveUnfinishedOutputsOnSignals()
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // A write past the file size limit fails with EFBIG, reported as an
+    // error like a full disk, instead of ending the program.
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
+
+    // Every signal that ends a program by default and can be caught; one
+    // ignored (as by nohup) or handled by someone else is left as it is.
+    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
+                                SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
+                                SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};
+#ifdef SIGPOLL
+    signals.push_back(SIGPOLL);
+#endif
+#ifdef SIGPWR
+    signals.push_back(SIGPWR);
+#endif
+#ifdef SIGSTKFLT
+    signals.push_back(SIGSTKFLT);
+#endif
+#ifdef SIGRTMIN
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        signals.push_back(signal);
+#endif
+    for (int signal : signals) {
+        if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+            continue;
         struct sigaction action {};
         action.sa_handler = RemoveUnfinishedAndDie;
         sigemptyset(&action.sa_mask);

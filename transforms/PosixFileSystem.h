@@ -9,19 +9,38 @@ namespace mpremark {
 
 class TPosixFileSystem : public TFileSystem {
 public:
+    // unnamedOutputs false: new outputs are always named files, as where the
+    // file system refuses unnamed ones.
+    explicit TPosixFileSystem(bool unnamedOutputs = true) : UnnamedOutputs_(unnamedOutputs) {}
+
     // The input opened for reading; a directory is refused ("I/O error 21").
     std::unique_ptr<TInputFile> OpenInput(const std::string& path) override;
-    // A new file beside path, with the permissions a newly created file gets
-    // (0666 less the umask), renamed over path at Commit after a flush to
-    // disk; a link at path is replaced, never written through.
-    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path) override;
-    // An unnamed file in the system's temporary folder ($TMPDIR or /tmp).
+    // By what path names:
+    // - /dev/stdout, /dev/stderr, /dev/fd/N: that descriptor, written to as
+    //   it is made;
+    // - an existing FIFO, device or socket (links followed): opened and
+    //   written to as the output is made, never replaced;
+    // - a folder: refused ("I/O error 21");
+    // - anything else (a regular file, a link, nothing): a new file in path's
+    //   folder with source's permission bits less the umask, unnamed where
+    //   the file system allows (O_TMPFILE), renamed over path at Commit after
+    //   a flush to disk; a link at path is replaced, never written through.
+    // Refused with OutputIsInput, before anything is made, when path's
+    // directory entry is the one that holds source.
+    std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override;
+    // An unnamed file in the system's temporary folder ($TMPDIR or /tmp);
+    // its errors name that folder.
     std::unique_ptr<TScratchFile> CreateScratch() override;
+
+private:
+    bool UnnamedOutputs_;
 };
 
-// Makes SIGINT, SIGTERM and SIGHUP remove the new files of unfinished
-// outputs before they end the program, so that an interrupted pass leaves
-// nothing in the output's folder.
+// Makes every terminating signal that can be caught (and is not ignored or
+// handled already) remove the named new files of unfinished outputs before
+// it ends the program, so that a pass ended by one leaves nothing in the
+// output's folder; and makes a write past the file size limit fail with
+// EFBIG rather than end the program (SIGXFSZ ignored).
 void RemoveUnfinishedOutputsOnSignals();
 
 // The error of a failed call on path, by its errno value: ENOENT is "File

@@ -54,7 +54,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
 
     // The input first: when it cannot be opened, nothing is created.
     TLineReader input(files, inputPath);
-    TLineWriter output(files, outputPath);
+    TLineWriter output(files, outputPath, input.File());
     THeldLines pending(files, options.HoldLimit);   // from a match before the header
     THeldLines restored(files, options.HoldLimit);  // uncommented, for the end line
 

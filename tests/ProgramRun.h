@@ -1,0 +1,73 @@
+#pragma once
+// The mpremark program started as a child of a test: its arguments, working
+// folder, standard streams, TMPDIR and file size limit set, nothing else of
+// the test's process inherited but the environment.
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace mpremark::test {
+
+struct TLaunch {
+    std::string Program;              // the executable
+    std::vector<std::string> Arguments;
+    std::string Folder = ".";         // the working folder
+    std::string Input = "/dev/null";  // standard input, a path...
+    int InputFd = -1;                 // ...or a descriptor of the test's (a pipe)
+    std::string Output = "/dev/null"; // standard output
+    std::string Errors = "/dev/null"; // standard error
+    std::string TempFolder;           // TMPDIR; empty: as the test's
+    rlim_t FileSizeLimit = RLIM_INFINITY;
+    bool Unprivileged = false;        // run as nobody when the tests run as root
+};
+
+// Starts the program; the child ends with 126 when it cannot be set up.
+inline pid_t Start(const TLaunch& launch)
+{
+    std::vector<char*> argv{const_cast<char*>(launch.Program.c_str())};
+    for (const std::string& argument : launch.Arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    // Default dispositions, whatever the test runner set: the program must
+    // make its own choices.
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::signal(signal, SIG_DFL);
+    const int in = launch.InputFd >= 0 ? launch.InputFd : ::open(launch.Input.c_str(), O_RDONLY);
+    const int out = ::open(launch.Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int err = ::open(launch.Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
+        ::chdir(launch.Folder.c_str()) != 0 ||
+        (!launch.TempFolder.empty() && ::setenv("TMPDIR", launch.TempFolder.c_str(), 1) != 0))
+        ::_exit(126);
+    if (launch.FileSizeLimit != RLIM_INFINITY) {
+        const struct rlimit limit = {launch.FileSizeLimit, launch.FileSizeLimit};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            ::_exit(126);
+    }
+    if (launch.Unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+        ::_exit(126);
+    ::execv(launch.Program.c_str(), argv.data());
+    ::_exit(127);
+}
+
+// The exit status, or 128 + the signal that ended the program.
+inline int Finish(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace mpremark::test
