@@ -1,10 +1,14 @@
 #include "ProgramIcon.h"
 
+#include <QDir>
+
 QIcon ProgramIcon()
 {
+    // Every size compiled into the program, one folder "NxN" each (the
+    // sizes are listed once, in app/CMakeLists.txt).
     QIcon icon;
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1x%1/apps/mpremark-gui.png").arg(size),
-                     QSize(size, size));
+    const QDir sizes(QStringLiteral(":/icons"));
+    for (const QString& size : sizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        icon.addFile(sizes.filePath(size + QStringLiteral("/apps/mpremark-gui.png")));
     return icon;
 }
