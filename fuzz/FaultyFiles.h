@@ -38,7 +38,7 @@ inline const char* NameOf(TOperation operation)
 
 inline EInOutError InjectedFault(TOperation operation)
 {
-    return EInOutError(1000 + static_cast<int>(operation), std::string("injected fault: ") + NameOf(operation));
+    return EInOutError(EInOutError::TCause::Other, 1000 + static_cast<int>(operation));
 }
 
 class TFaultyFiles : public TFileSystem {

@@ -130,7 +130,7 @@ TEST(LineReader, MissingFileIsFileNotFound)
         TLineReader reader(files, "missing.mp");
         FAIL() << "opened a missing file";
     } catch (const EInOutError& error) {
-        EXPECT_EQ(error.Code(), 2);
+        EXPECT_EQ(error.Cause(), EInOutError::TCause::FileNotFound);
         EXPECT_STREQ(error.what(), "File not found");
     }
 }
@@ -165,17 +165,27 @@ TEST(LineWriter, DestroyedWithoutCloseLeavesTheNameAsItWas)
     EXPECT_EQ(files.OpenNow, 0);
 }
 
-TEST(InOutError, MessagesByCode)
+TEST(InOutError, MessagesByCause)
 {
-    const std::vector<std::pair<int, std::string>> table = {
-        {2, "File not found"},       {3, "Invalid filename"},        {4, "Too many open files"},
-        {5, "File access denied"},   {100, "Read beyond end of file"}, {101, "Disk full"},
-        {106, "Invalid numeric input"}, {32, "I/O error 32"},       {28, "I/O error 28"},
+    using TCause = EInOutError::TCause;
+    struct TCase {
+        TCause Cause;
+        int Code;
+        std::string Message;
     };
-    for (const auto& [code, message] : table) {
-        const EInOutError error(code);
-        EXPECT_EQ(error.Code(), code);
-        EXPECT_EQ(error.what(), message);
+    // The named causes keep their message whatever the system's number.
+    for (const TCase& c : {TCase{TCause::FileNotFound, 2, "File not found"},
+                           TCase{TCause::InvalidFilename, 20, "Invalid filename"},
+                           TCase{TCause::TooManyOpenFiles, 24, "Too many open files"},
+                           TCase{TCause::AccessDenied, 13, "File access denied"},
+                           TCase{TCause::OutputIsInput, 0, "the output would replace the input"},
+                           TCase{TCause::Other, 5, "I/O error 5"}, TCase{TCause::Other, 32, "I/O error 32"},
+                           TCase{TCause::Other, 28, "I/O error 28"}}) {
+        const EInOutError error(c.Cause, c.Code, "map.mp");
+        EXPECT_EQ(error.Cause(), c.Cause);
+        EXPECT_EQ(error.Code(), c.Code);
+        EXPECT_EQ(error.what(), c.Message);
+        EXPECT_EQ(error.Path(), "map.mp");
     }
 }
 

@@ -33,7 +33,8 @@ public:
     // Bytes handed out per Read call.
     std::size_t ReadChunk = 4096;
     // Total bytes the outputs and scratch files may take before a write
-    // fails with the disk-full error ("I/O error 28").
+    // fails with the disk-full error ("I/O error 28", as Linux numbers it).
+    static constexpr int DiskFullCode = 28;
     std::size_t SpaceLeft = std::numeric_limits<std::size_t>::max();
     bool FailCommit = false;
     bool FailScratch = false;
@@ -47,7 +48,7 @@ public:
     {
         const auto found = Files.find(path);
         if (found == Files.end())
-            throw EInOutError(EInOutError::FileNotFound);
+            throw EInOutError(EInOutError::TCause::FileNotFound, 0, path);
         return std::make_unique<TInput>(*this, path, found->second);
     }
 
@@ -55,14 +56,14 @@ public:
     std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override
     {
         if (!source.Path().empty() && source.Path() == path)
-            throw EInOutError(EInOutError::OutputIsInput, EInOutError::MessageFor(EInOutError::OutputIsInput), path);
+            throw EInOutError(EInOutError::TCause::OutputIsInput, 0, path);
         return std::make_unique<TOutput>(*this, path);
     }
 
     std::unique_ptr<TScratchFile> CreateScratch() override
     {
         if (FailScratch)
-            throw EInOutError(EInOutError::AccessDenied);
+            throw EInOutError(EInOutError::TCause::AccessDenied, 0);
         ++ScratchFilesMade;
         return std::make_unique<TScratch>(*this);
     }
@@ -78,7 +79,7 @@ private:
     {
         if (size > SpaceLeft) {
             SpaceLeft = 0;
-            throw EInOutError(28, "I/O error 28");
+            throw EInOutError(EInOutError::TCause::Other, DiskFullCode);
         }
         SpaceLeft -= size;
     }
@@ -112,7 +113,7 @@ private:
         void Commit() override
         {
             if (Files.FailCommit)
-                throw EInOutError(5);
+                throw EInOutError(EInOutError::TCause::AccessDenied, 0, Path);
             Files.Files[Path] = Text;
         }
         std::string Path;

@@ -24,17 +24,17 @@ protected:
         Options.Files = &Files;
     }
 
-    // Runs the pass and returns the code of the error it stopped with.
-    int FailingRun(const std::string& path = "map.mp")
+    // Runs the pass and returns the message of the error it stopped with.
+    std::string FailingRun(const std::string& path = "map.mp")
     {
         try {
             RunPass(GetParam(), path, Settings("Nas="), Options);
         } catch (const EInOutError& error) {
             EXPECT_EQ(Files.OpenNow, 0) << "a file was left open";
-            return error.Code();
+            return error.what();
         }
         ADD_FAILURE() << "the pass did not fail";
-        return 0;
+        return {};
     }
 
     void ExpectNothingChanged()
@@ -48,7 +48,7 @@ protected:
 TEST_P(PassFailure, MissingInputCreatesNothing)
 {
     Files.Files.erase("map.mp_out.mp");
-    EXPECT_EQ(FailingRun("city.mp"), 2);
+    EXPECT_EQ(FailingRun("city.mp"), "File not found");
     EXPECT_EQ(Files.Files.count("city.mp_out.mp"), 0u);
     EXPECT_EQ(Files.Files.size(), 1u);
 }
@@ -60,7 +60,7 @@ TEST_P(PassFailure, FullDiskAtAnyByteKeepsTheEarlierOutput)
     Options.HoldLimit = 8;
     for (std::size_t space = 0; space < Map.size(); space += 7) {
         Files.SpaceLeft = space;
-        EXPECT_EQ(FailingRun(), 28) << "space " << space;
+        EXPECT_EQ(FailingRun(), "I/O error 28") << "space " << space;
         ExpectNothingChanged();
     }
 }
@@ -68,7 +68,7 @@ TEST_P(PassFailure, FullDiskAtAnyByteKeepsTheEarlierOutput)
 TEST_P(PassFailure, FailedCommitKeepsTheEarlierOutput)
 {
     Files.FailCommit = true;
-    EXPECT_EQ(FailingRun(), 5);
+    EXPECT_EQ(FailingRun(), "File access denied");
     ExpectNothingChanged();
 }
 
@@ -76,7 +76,7 @@ TEST_P(PassFailure, ScratchFileThatCannotBeMadeStopsThePass)
 {
     Options.HoldLimit = 1;
     Files.FailScratch = true;
-    EXPECT_EQ(FailingRun(), 5);
+    EXPECT_EQ(FailingRun(), "File access denied");
     ExpectNothingChanged();
 }
 

@@ -26,29 +26,29 @@ const std::string Map = "[POI]\r\nNas=1\r\nLabel=x\r\n[END]\r\n";
 const std::string Commented = "; Nas=1\r\n[POI]\r\nLabel=x\r\n[END]\r\n";
 
 // Runs both passes on path and returns the error each stopped with.
-std::vector<std::pair<int, std::string>> Errors(const std::string& path, const TPassOptions& options = {})
+std::vector<std::string> Errors(const std::string& path, const TPassOptions& options = {})
 {
-    std::vector<std::pair<int, std::string>> errors;
+    std::vector<std::string> errors;
     for (TPass pass : {TPass::CommentOut, TPass::Uncomment}) {
         try {
             RunPass(pass, path, Settings("Nas="), options);
-            errors.emplace_back(0, "no error");
+            errors.emplace_back("no error");
         } catch (const EInOutError& error) {
-            errors.emplace_back(error.Code(), error.what());
+            errors.emplace_back(error.what());
         }
     }
     return errors;
 }
 
-using ErrorList = std::vector<std::pair<int, std::string>>;
+using ErrorList = std::vector<std::string>;
 
 TEST(PosixFiles, MissingFileOrFolderCreatesNothing)
 {
     TTempFolder folder;
-    EXPECT_EQ(Errors(folder / "city.mp"), (ErrorList{{2, "File not found"}, {2, "File not found"}}));
-    EXPECT_EQ(Errors(folder / "maps/city.mp"), (ErrorList{{3, "Invalid filename"}, {3, "Invalid filename"}}));
+    EXPECT_EQ(Errors(folder / "city.mp"), (ErrorList{"File not found", "File not found"}));
+    EXPECT_EQ(Errors(folder / "maps/city.mp"), (ErrorList{"Invalid filename", "Invalid filename"}));
     WriteFile(folder / "file", "x");
-    EXPECT_EQ(Errors(folder / "file/city.mp"), (ErrorList{{3, "Invalid filename"}, {3, "Invalid filename"}}));
+    EXPECT_EQ(Errors(folder / "file/city.mp"), (ErrorList{"Invalid filename", "Invalid filename"}));
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"file"}));
 }
 
@@ -56,7 +56,7 @@ TEST(PosixFiles, FolderAsInputIsRefused)
 {
     TTempFolder folder;
     std::filesystem::create_directory(folder / "maps.mp");
-    EXPECT_EQ(Errors(folder / "maps.mp"), (ErrorList{{21, "I/O error 21"}, {21, "I/O error 21"}}));
+    EXPECT_EQ(Errors(folder / "maps.mp"), (ErrorList{"I/O error 21", "I/O error 21"}));
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"maps.mp"}));
 }
 
@@ -64,7 +64,7 @@ TEST(PosixFiles, EarlierOutputKeptWhenThePassFails)
 {
     TTempFolder folder;
     WriteFile(folder / "city.mp_out.mp", "earlier");
-    EXPECT_EQ(Errors(folder / "city.mp")[0].first, 2);
+    EXPECT_EQ(Errors(folder / "city.mp")[0], "File not found");
     EXPECT_EQ(ReadFile(folder / "city.mp_out.mp"), "earlier");
 
     // The output cannot take its name (a folder is there): the new file is
@@ -73,8 +73,8 @@ TEST(PosixFiles, EarlierOutputKeptWhenThePassFails)
     std::filesystem::create_directory(folder / "map.mp_out.mp");
     WriteFile(folder / "map.mp_out.mp/inside", "kept");
     const auto errors = Errors(folder / "map.mp");
-    EXPECT_NE(errors[0].first, 0);
-    EXPECT_NE(errors[1].first, 0);
+    EXPECT_EQ(errors[0], "I/O error 21");
+    EXPECT_EQ(errors[1], "I/O error 21");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"city.mp_out.mp", "map.mp", "map.mp_out.mp"}));
     EXPECT_EQ(ReadFile(folder / "map.mp_out.mp/inside"), "kept");
 }
@@ -125,7 +125,7 @@ TEST(PosixFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
                 RunPass(pass, input, Settings("Nas="), options);
                 ADD_FAILURE() << input << " was replaced by " << output;
             } catch (const EInOutError& error) {
-                EXPECT_EQ(error.Code(), EInOutError::OutputIsInput);
+                EXPECT_EQ(error.Cause(), EInOutError::TCause::OutputIsInput);
                 EXPECT_STREQ(error.what(), "the output would replace the input");
                 EXPECT_EQ(error.Path(), input);
             }
@@ -234,29 +234,34 @@ TEST(PosixFiles, NothingWrittenInTheWorkingFolderAndScratchFilesGone)
 TEST(PosixFiles, ErrorsByErrno)
 {
     TTempFolder folder;
+    using TCause = EInOutError::TCause;
     struct TCase {
         int Errno;
         std::string Path;
-        int Code;
+        TCause Cause;
         std::string Message;
     };
+    // EIO is 5 and ENOENT 2: numbers that would be named causes elsewhere
+    // are "I/O error N" unless their cause is the named one.
     const std::vector<TCase> cases = {
-        {ENOENT, folder / "city.mp", 2, "File not found"},
-        {ENOENT, folder / "none/city.mp", 3, "Invalid filename"},
-        {ENOTDIR, folder / "city.mp", 3, "Invalid filename"},
-        {EMFILE, "x", 4, "Too many open files"},
-        {ENFILE, "x", 4, "Too many open files"},
-        {EACCES, "x", 5, "File access denied"},
-        {EPERM, "x", 5, "File access denied"},
-        {EIO, "x", EIO, "I/O error " + std::to_string(EIO)},
-        {EISDIR, "x", 21, "I/O error 21"},
-        {ENOSPC, "x", 28, "I/O error 28"},
-        {EINTR, "x", EINTR, "I/O error " + std::to_string(EINTR)},
+        {ENOENT, folder / "city.mp", TCause::FileNotFound, "File not found"},
+        {ENOENT, folder / "none/city.mp", TCause::InvalidFilename, "Invalid filename"},
+        {ENOTDIR, folder / "city.mp", TCause::InvalidFilename, "Invalid filename"},
+        {EMFILE, "x", TCause::TooManyOpenFiles, "Too many open files"},
+        {ENFILE, "x", TCause::TooManyOpenFiles, "Too many open files"},
+        {EACCES, "x", TCause::AccessDenied, "File access denied"},
+        {EPERM, "x", TCause::AccessDenied, "File access denied"},
+        {EIO, "x", TCause::Other, "I/O error " + std::to_string(EIO)},
+        {EISDIR, "x", TCause::Other, "I/O error 21"},
+        {ENOSPC, "x", TCause::Other, "I/O error 28"},
+        {EINTR, "x", TCause::Other, "I/O error " + std::to_string(EINTR)},
     };
     for (const TCase& c : cases) {
         const EInOutError error = ErrorFromErrno(c.Errno, c.Path);
-        EXPECT_EQ(error.Code(), c.Code) << c.Errno;
+        EXPECT_EQ(error.Cause(), c.Cause) << c.Errno;
+        EXPECT_EQ(error.Code(), c.Errno);
         EXPECT_EQ(error.what(), c.Message) << c.Errno;
+        EXPECT_EQ(error.Path(), c.Path);
     }
 }
 

@@ -2,27 +2,21 @@
 
 namespace mpremark {
 
-std::string EInOutError::MessageFor(int code)
+std::string EInOutError::MessageFor(TCause cause, int code)
 {
-    switch (code) {
-    case 2: return "File not found";
-    case 3: return "Invalid filename";
-    case 4: return "Too many open files";
-    case 5: return "File access denied";
-    case 100: return "Read beyond end of file";
-    case 101: return "Disk full";
-    case 106: return "Invalid numeric input";
-    case OutputIsInput: return "the output would replace the input";
-    default: return "I/O error " + std::to_string(code);
+    switch (cause) {
+    case TCause::FileNotFound: return "File not found";
+    case TCause::InvalidFilename: return "Invalid filename";
+    case TCause::TooManyOpenFiles: return "Too many open files";
+    case TCause::AccessDenied: return "File access denied";
+    case TCause::OutputIsInput: return "the output would replace the input";
+    case TCause::Other: break;
     }
+    return "I/O error " + std::to_string(code);
 }
 
-EInOutError::EInOutError(int code) : EInOutError(code, MessageFor(code)) {}
-
-EInOutError::EInOutError(int code, const std::string& message) : EInOutError(code, message, std::string()) {}
-
-EInOutError::EInOutError(int code, const std::string& message, const std::string& path)
-    : std::runtime_error(message), Code_(code), Path_(path)
+EInOutError::EInOutError(TCause cause, int code, const std::string& path)
+    : std::runtime_error(MessageFor(cause, code)), Cause_(cause), Code_(code), Path_(path)
 {
 }
 

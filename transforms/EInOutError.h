@@ -6,34 +6,34 @@
 
 namespace mpremark {
 
-// Raised by the file layer at the operation that failed. Code is the error
-// code of the failure (the operating system's, or one of the named causes
-// below); the message is chosen by the code. Path is the file the failed
-// operation was about, empty where none is known (the program then names the
-// file it was working on).
+// Raised by the file layer at the operation that failed. It tells what
+// failed (one of the causes the user is told by name, or any other), the
+// operating system's own error number, and the file the operation was
+// about; its message comes from the table of file errors.
 class EInOutError : public std::runtime_error {
 public:
-    enum : int {
-        FileNotFound = 2,
-        PathNotFound = 3,
-        TooManyOpenFiles = 4,
-        AccessDenied = 5,
-        // Not the system's: an output that would take the place of its input.
-        OutputIsInput = -1,
+    enum class TCause {
+        FileNotFound,      // "File not found"
+        InvalidFilename,   // "Invalid filename": the path's folder does not exist
+        TooManyOpenFiles,  // "Too many open files"
+        AccessDenied,      // "File access denied"
+        OutputIsInput,     // "the output would replace the input"
+        Other,             // "I/O error <code>"
     };
 
-    // The message of the code from the table of file errors:
-    // "File not found", "Invalid filename", ..., else "I/O error <code>".
-    explicit EInOutError(int code);
-    EInOutError(int code, const std::string& message);
-    EInOutError(int code, const std::string& message, const std::string& path);
+    // code: the system's error number (0 where the failure is not the
+    // system's); path: the file, empty where none is known (the program then
+    // names the file it was working on).
+    EInOutError(TCause cause, int code, const std::string& path = {});
 
+    TCause Cause() const noexcept { return Cause_; }
     int Code() const noexcept { return Code_; }
     const std::string& Path() const noexcept { return Path_; }
 
-    static std::string MessageFor(int code);
+    static std::string MessageFor(TCause cause, int code);
 
 private:
+    TCause Cause_;
     int Code_;
     std::string Path_;
 };

@@ -435,21 +435,20 @@ std::string TemporaryFolder()
 
 EInOutError ErrorFromErrno(int error, const std::string& path)
 {
-    auto named = [&path](int cause) { return EInOutError(cause, EInOutError::MessageFor(cause), path); };
+    using TCause = EInOutError::TCause;
     switch (error) {
     case ENOENT:
-        return named(IsFolder(FolderOf(path)) ? EInOutError::FileNotFound : EInOutError::PathNotFound);
+        return EInOutError(IsFolder(FolderOf(path)) ? TCause::FileNotFound : TCause::InvalidFilename, error, path);
     case ENOTDIR:
-        return named(EInOutError::PathNotFound);
+        return EInOutError(TCause::InvalidFilename, error, path);
     case EMFILE:
     case ENFILE:
-        return named(EInOutError::TooManyOpenFiles);
+        return EInOutError(TCause::TooManyOpenFiles, error, path);
     case EACCES:
     case EPERM:
-        return named(EInOutError::AccessDenied);
+        return EInOutError(TCause::AccessDenied, error, path);
     default:
-        // Spelled out: errno values 2 to 5 of other causes are not those.
-        return EInOutError(error, "I/O error " + std::to_string(error), path);
+        return EInOutError(TCause::Other, error, path);
     }
 }
 
@@ -501,8 +500,7 @@ std::unique_ptr<TOutputFile> TPosixFileSystem::CreateOutput(const std::string& p
         return std::make_unique<TStreamOutput>(fd, false, path);
     }
     if (!source.Path().empty() && TakesThePlaceOf(path, source.Path()))
-        throw EInOutError(EInOutError::OutputIsInput, EInOutError::MessageFor(EInOutError::OutputIsInput),
-                          source.Path());
+        throw EInOutError(EInOutError::TCause::OutputIsInput, 0, source.Path());
 
     struct stat node;
     if (::lstat(path.c_str(), &node) == 0 && S_ISDIR(node.st_mode))
@@ -523,8 +521,7 @@ std::unique_ptr<TScratchFile> TPosixFileSystem::CreateScratch()
     // An error names the folder, the scratch file having no name; its cause
     // is that of a file in it ("Invalid filename" for a missing folder).
     auto error = [&folder](int number) {
-        const EInOutError cause = ErrorFromErrno(number, folder + "/mpremark-scratch");
-        return EInOutError(cause.Code(), cause.what(), folder);
+        return EInOutError(ErrorFromErrno(number, folder + "/mpremark-scratch").Cause(), number, folder);
     };
 #ifdef O_TMPFILE
     // Unnamed from the start: nothing else can open it, and it vanishes with

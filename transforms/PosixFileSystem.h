@@ -46,7 +46,8 @@ void RemoveUnfinishedOutputsOnSignals();
 // The error of a failed call on path, by its errno value: ENOENT is "File
 // not found", or "Invalid filename" when path's folder does not exist;
 // ENOTDIR "Invalid filename"; EMFILE and ENFILE "Too many open files";
-// EACCES and EPERM "File access denied"; any other "I/O error <errno>".
+// EACCES and EPERM "File access denied"; any other "I/O error <errno>". The
+// error carries errno as its code.
 class EInOutError;
 EInOutError ErrorFromErrno(int error, const std::string& path);
 
