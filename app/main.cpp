@@ -1,7 +1,7 @@
 // mpremark-gui: the window program over the line transforms.
 
 #include "Form1.h"
-#include "PosixFileSystem.h"
+#include "FileSystem.h"
 #include "ProgramIcon.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     // A session that ends during a pass leaves no half-written output.
-    mpremark::RemoveUnfinishedOutputsOnSignals();
+    mpremark::RemoveUnfinishedOutputsAtInterruption();
     QApplication::setWindowIcon(ProgramIcon());
     // Lets the desktop match the window with mpremark-gui.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("mpremark-gui"));

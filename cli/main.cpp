@@ -3,7 +3,6 @@
 
 #include "CommandLine.h"
 #include "Passes.h"
-#include "PosixFileSystem.h"
 #include "StdioFiles.h"
 
 #include <exception>
@@ -49,7 +48,7 @@ int main(int argc, char** argv)
         return std::cout.flush() ? 0 : ExitFailure;
     }
 
-    RemoveUnfinishedOutputsOnSignals();
+    RemoveUnfinishedOutputsAtInterruption();
     TStdioFiles files(SystemFiles());
     int status = 0;
     for (const std::string& file : command.Files) {

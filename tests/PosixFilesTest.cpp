@@ -177,7 +177,7 @@ TEST(PosixFiles, ANamedNewOutputIsRemovedByTerminatingSignals)
         if (child == 0) {
             for (int s = 1; s < NSIG; ++s)
                 ::signal(s, SIG_DFL);
-            RemoveUnfinishedOutputsOnSignals();
+            RemoveUnfinishedOutputsAtInterruption();
             TPosixFileSystem files(false);
             std::unique_ptr<TOutputFile> output = files.CreateOutput(folder / "out.mp", NoSource());
             output->Write("[POI]\r\n", 7);

@@ -63,4 +63,16 @@ public:
 // The operating system's files.
 TFileSystem& SystemFiles();
 
+// The program's standard input, read as a file; its errors name it "-".
+std::unique_ptr<TInputFile> StandardInput();
+// The program's standard output, written as the output is made: it cannot
+// be put in place or taken back, so what a failed pass wrote stays written.
+// Its errors name it "-".
+std::unique_ptr<TOutputFile> StandardOutput();
+
+// Makes every way of ending the program that can be caught (signals,
+// console events) remove the new files of unfinished outputs first, and a
+// write past a file size limit fail as an error. Called once at start.
+void RemoveUnfinishedOutputsAtInterruption();
+
 }  // namespace mpremark

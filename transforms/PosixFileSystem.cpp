@@ -134,21 +134,27 @@ private:
 
 class TPosixInput : public TInputFile {
 public:
+    // An input file opened by path, its descriptor closed with it.
     TPosixInput(int fd, std::string path, unsigned permissions)
-        : Fd_(fd), Path_(std::move(path)), Permissions_(permissions)
+        : Owned_(fd), Fd_(fd), Path_(std::move(path)), Permissions_(permissions)
     {
     }
+    // A descriptor the program keeps open (standard input), with no path.
+    TPosixInput(int fd, std::string name) : Fd_(fd), Name_(std::move(name)) {}
+
     std::size_t Read(char* buffer, std::size_t size) override
     {
-        return ReadFromDescriptor(Fd_.Get(), buffer, size, Path_);
+        return ReadFromDescriptor(Fd_, buffer, size, Path_.empty() ? Name_ : Path_);
     }
     std::string Path() const override { return Path_; }
     unsigned Permissions() const override { return Permissions_; }
 
 private:
-    TDescriptor Fd_;
+    TDescriptor Owned_;
+    int Fd_;
     std::string Path_;
-    unsigned Permissions_;
+    std::string Name_;  // for errors, when there is no path
+    unsigned Permissions_ = 0666;
 };
 
 // The names of the new files of outputs not yet in place, for removal when a
@@ -542,7 +548,21 @@ std::unique_ptr<TScratchFile> TPosixFileSystem::CreateScratch()
     return std::make_unique<TPosixScratch>(named, folder);
 }
 
-void RemoveUnfinishedOutputsOnSignals()
+std::unique_ptr<TInputFile> StandardInput()
+{
+    return std::make_unique<TPosixInput>(STDIN_FILENO, "-");
+}
+
+std::unique_ptr<TOutputFile> StandardOutput()
+{
+    return std::make_unique<TStreamOutput>(STDOUT_FILENO, false, "-");
+}
+
+// Every signal that ends a program by default and can be caught makes it
+// remove the named new files of unfinished outputs first; one ignored (as
+// by nohup) or handled by someone else is left as it is. SIGXFSZ is ignored,
+// so that a write past the file size limit fails with EFBIG.
+void RemoveUnfinishedOutputsAtInterruption()
 {
     // A write past the file size limit fails with EFBIG, reported as an
     // error like a full disk, instead of ending the program.

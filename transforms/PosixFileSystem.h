@@ -36,13 +36,6 @@ private:
     bool UnnamedOutputs_;
 };
 
-// Makes every terminating signal that can be caught (and is not ignored or
-// handled already) remove the named new files of unfinished outputs before
-// it ends the program, so that a pass ended by one leaves nothing in the
-// output's folder; and makes a write past the file size limit fail with
-// EFBIG rather than end the program (SIGXFSZ ignored).
-void RemoveUnfinishedOutputsOnSignals();
-
 // The error of a failed call on path, by its errno value: ENOENT is "File
 // not found", or "Invalid filename" when path's folder does not exist;
 // ENOTDIR "Invalid filename"; EMFILE and ENFILE "Too many open files";
