@@ -6,6 +6,7 @@
 #include "PosixFileSystem.h"
 #include "StdioFiles.h"
 
+#include <clocale>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -32,6 +33,8 @@ void Report(const std::string& file, const std::string& message)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    // The fragment is text in the locale's encoding (FileSystem.h).
+    std::setlocale(LC_ALL, "");
     TCommandLine command;
     try {
         command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
