@@ -62,6 +62,40 @@ std::optional<int> CodePageOfLine(std::string_view line)
     return CodePageEncodingName(number) ? number : CodePageNotDeclared;
 }
 
+// DeclaredCodePage, for a head whose lines before lookedAt are known to
+// hold neither a code page nor an object tag; moves lookedAt past the
+// lines it looks at.
+std::optional<int> DeclaredCodePageFrom(std::string_view head, bool whole, std::size_t& lookedAt)
+{
+    // The passes read nothing after a Ctrl-Z at the start of a line, and
+    // nothing of its line after one elsewhere: the search ends at the first.
+    if (const std::size_t ctrlZ = head.find('\x1a', lookedAt); ctrlZ != std::string_view::npos) {
+        head = head.substr(0, ctrlZ);
+        whole = true;
+    }
+    const bool overLimit = head.size() > CodePageSearchLimit;
+    if (overLimit) {
+        head = head.substr(0, CodePageSearchLimit);
+        whole = false;  // the line the limit cuts is not looked at
+    }
+
+    while (lookedAt < head.size()) {
+        const std::size_t lf = head.find('\n', lookedAt);
+        if (lf == std::string_view::npos && !whole)
+            break;  // the line goes on past what is known
+        const std::string_view line =
+            head.substr(lookedAt, lf == std::string_view::npos ? std::string_view::npos : lf - lookedAt);
+        if (HasObjectTag(ObjectTagsIn(line)))
+            return CodePageNotDeclared;  // the objects begin: no header left
+        if (const std::optional<int> codePage = CodePageOfLine(line))
+            return codePage;
+        lookedAt = lf == std::string_view::npos ? head.size() : lf + 1;
+    }
+    if (whole || overLimit)
+        return CodePageNotDeclared;
+    return std::nullopt;
+}
+
 }  // namespace
 
 const char* CodePageEncodingName(int codePage)
@@ -74,47 +108,20 @@ const char* CodePageEncodingName(int codePage)
 
 std::optional<int> DeclaredCodePage(std::string_view head, bool whole)
 {
-    // The passes read nothing after a Ctrl-Z at the start of a line, and
-    // nothing of its line after one elsewhere: the search ends at the first.
-    if (const std::size_t ctrlZ = head.find('\x1a'); ctrlZ != std::string_view::npos) {
-        head = head.substr(0, ctrlZ);
-        whole = true;
-    }
-    const bool overLimit = head.size() > CodePageSearchLimit;
-    if (overLimit) {
-        head = head.substr(0, CodePageSearchLimit);
-        whole = false;  // the line the limit cuts is not looked at
-    }
-
-    std::size_t start = 0;
-    while (start < head.size()) {
-        const std::size_t lf = head.find('\n', start);
-        if (lf == std::string_view::npos && !whole)
-            break;  // the line goes on past what is known
-        const std::string_view line =
-            head.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-        if (HasObjectTag(ObjectTagsIn(line)))
-            return CodePageNotDeclared;  // the objects begin: no header left
-        if (const std::optional<int> codePage = CodePageOfLine(line))
-            return codePage;
-        if (lf == std::string_view::npos)
-            break;
-        start = lf + 1;
-    }
-    if (whole || overLimit)
-        return CodePageNotDeclared;
-    return std::nullopt;
+    std::size_t lookedAt = 0;
+    return DeclaredCodePageFrom(head, whole, lookedAt);
 }
 
 int ReadDeclaredCodePage(TLineReader& input)
 {
     // More of the map only while it is needed: a map that comes through a
     // pipe may have no more to give yet, and its first object may already
-    // tell.
+    // tell. The lines already looked at are not looked at again.
     std::size_t wanted = 1;
+    std::size_t lookedAt = 0;
     for (;;) {
         const std::string_view head = input.Peek(wanted);
-        if (const std::optional<int> codePage = DeclaredCodePage(head, head.size() < wanted))
+        if (const std::optional<int> codePage = DeclaredCodePageFrom(head, head.size() < wanted, lookedAt))
             return *codePage;
         wanted = head.size() + 1;
     }
