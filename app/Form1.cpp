@@ -127,7 +127,8 @@ void TForm1::RunPass(TPass pass)
         pass(QFile::encodeName(*path).toStdString(), ScanSettings(), mpremark::TPassOptions());
     } catch (const std::exception& error) {
         // An exception must not leave a Qt event handler, so every error the
-        // pass may give is shown here; the passes' own are EInOutError.
+        // pass may give is shown here; the passes' own are EInOutError and,
+        // for a fragment the map's code page cannot hold, EFragmentError.
         ShowError(QString::fromLocal8Bit(mpremark::WithFullStop(error.what())));
         return;
     }
@@ -137,8 +138,9 @@ void TForm1::RunPass(TPass pass)
 mpremark::TScanSettings TForm1::ScanSettings() const
 {
     mpremark::TScanSettings settings;
-    // The system's 8-bit encoding, compared byte for byte with the map file.
-    settings.Fragment = ComboBox1->currentText().toLocal8Bit().toStdString();
+    // Text, which the pass writes in the code page the map declares.
+    settings.Fragment = ComboBox1->currentText().toUtf8().toStdString();
+    settings.FragmentEncoding = mpremark::TTextEncoding::Utf8;
     settings.SkipPoi = CheckBox1->isChecked();
     settings.SkipPolyline = CheckBox2->isChecked();
     settings.SkipPolygon = CheckBox3->isChecked();

@@ -1,18 +1,24 @@
 #include "CommandLine.h"
 
+#include "FileSystem.h"
+#include "FragmentError.h"
+
 namespace mpremark {
 
 const char* const HelpText =
-    "Usage: mpremark comment --fragment TEXT [--skip KINDS] [--output PATH] FILE...\n"
-    "  or:  mpremark uncomment --fragment TEXT [--skip KINDS] [--output PATH] FILE...\n"
+    "Usage: mpremark comment --fragment TEXT [--raw-fragment] [--skip KINDS]\n"
+    "                        [--output PATH] FILE...\n"
+    "  or:  mpremark uncomment --fragment TEXT [--raw-fragment] [--skip KINDS]\n"
+    "                          [--output PATH] FILE...\n"
     "Move the lines of map objects that contain TEXT into comment lines before\n"
     "each object (comment), or move such comment lines back into their objects\n"
     "(uncomment), in map source files in the Polish format (.mp).\n"
     "\n"
     "Each FILE is read and left unchanged; the result goes to FILE_out.mp.\n"
     "\n"
-    "  -f, --fragment TEXT   the bytes a line must contain, as given (required;\n"
+    "  -f, --fragment TEXT   the text a line must contain, not trimmed (required;\n"
     "                          may be empty, then no line matches)\n"
+    "      --raw-fragment    take the bytes of TEXT as given, as no text\n"
     "  -s, --skip KINDS      kinds of object to leave alone: a comma-separated\n"
     "                          subset of poi, polyline, polygon, in any case;\n"
     "                          given again, the kinds add up; empty scans all\n"
@@ -30,6 +36,12 @@ const char* const HelpText =
     "/dev/fd/N is written into as the result is made; any other output is\n"
     "replaced only when the whole file is done. An output that would replace\n"
     "its own FILE is refused.\n"
+    "\n"
+    "TEXT is text in the locale's encoding. Each FILE is read for the code page\n"
+    "it declares (a CodePage= line before its first object), and TEXT is\n"
+    "matched as that code page's bytes; a FILE that declares none is matched\n"
+    "with TEXT as typed. In the C locale TEXT is taken as bytes, as with\n"
+    "--raw-fragment.\n"
     "\n"
     "Exit status: 0 if every file was done, 1 if a file failed, 2 if the\n"
     "command line was wrong.\n";
@@ -99,6 +111,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
     bool haveCommand = false;
     bool haveFragment = false;
     bool haveSkip = false;
+    bool rawFragment = false;
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
@@ -126,6 +139,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         } else if (TakeValue(arguments, i, "-f", "--fragment", value)) {
             command.Settings.Fragment = value;
             haveFragment = true;
+        } else if (argument == "--raw-fragment") {
+            rawFragment = true;
         } else if (TakeValue(arguments, i, "-s", "--skip", value)) {
             // The first list takes the place of the default; later ones add.
             if (!haveSkip)
@@ -149,6 +164,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         throw EUsageError("missing file operand");
     if (command.HasOutput && command.Files.size() != 1)
         throw EUsageError("--output needs exactly one FILE");
+    command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : TTextEncoding::Locale;
+    try {
+        CheckText(command.Settings.Fragment, command.Settings.FragmentEncoding);
+    } catch (const EFragmentError& error) {
+        throw EUsageError("the fragment is not valid text in " + error.Encoding() +
+                          "; to give its bytes as they are, use --raw-fragment");
+    }
     return command;
 }
 

@@ -5,6 +5,7 @@
 #include "Passes.h"
 #include "StdioFiles.h"
 
+#include <clocale>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -31,6 +32,8 @@ void Report(const std::string& file, const std::string& message)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
+    // The fragment is text in the locale's encoding (FileSystem.h).
+    std::setlocale(LC_ALL, "");
     TCommandLine command;
     try {
         command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

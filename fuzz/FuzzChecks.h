@@ -18,6 +18,7 @@
 #include "HeldLines.h"
 #include "LineReader.h"
 #include "LineWriter.h"
+#include "MapCodePage.h"
 #include "MapProperties.h"
 #include "MemoryFiles.h"
 #include "Passes.h"
@@ -85,6 +86,21 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
         if (line.empty() || static_cast<unsigned char>(line[0]) <= 32 ||
             line.find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos)
             return "line " + Shown(line) + " is empty, starts with a blank or holds CR, LF or 26";
+
+    // The code page read ahead from the first bytes leaves every line to be
+    // read as before, and is the one the whole head declares.
+    {
+        TLineReader reader(files, "map.mp", input.Setting1 ? input.Setting1 : TLineReader::DefaultBlockSize);
+        const int codePage = ReadDeclaredCodePage(reader);
+        if (codePage != DeclaredCodePage(input.Map, true))
+            return "code page " + std::to_string(codePage) + " read ahead, the map declares " +
+                   std::to_string(*DeclaredCodePage(input.Map, true));
+        TLines after;
+        while (!reader.AtEnd())
+            after.emplace_back(reader.ReadNextLine());
+        if (after != lines)
+            return "the lines read after the code page differ from those read without it";
+    }
 
     // Held, odd lines with a comment mark, then given back line by line and
     // as text.

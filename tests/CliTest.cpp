@@ -1,11 +1,14 @@
 // mpremark run as a program: exit codes, standard error, and the output
 // bytes against reference files.
 
+#include "CodePageMaps.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
+#include <map>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -24,11 +27,23 @@ struct TResult {
     std::string Err;
 };
 
-// Runs mpremark with the arguments in folder, standard input from a file.
-TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder& folder, const std::string& input = "")
+// Runs mpremark with the arguments in folder, standard input from a file;
+// with locale, in that locale (LC_ALL), else in the test's own.
+TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder& folder, const std::string& input = "",
+                   const std::string& locale = "")
 {
     const std::string in = folder / ".stdin", out = folder / ".stdout", err = folder / ".stderr";
     WriteFile(in, input);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable; ++variable)
+        if (locale.empty() || std::string(*variable).rfind("LC_ALL=", 0) != 0)
+            environment.emplace_back(*variable);
+    if (!locale.empty())
+        environment.push_back("LC_ALL=" + locale);
+    std::vector<char*> envp;
+    for (std::string& variable : environment)
+        envp.push_back(variable.data());
+    envp.push_back(nullptr);
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(folder.Path().c_str()) != 0)
@@ -41,7 +56,7 @@ TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder&
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
-        ::execv(Program.c_str(), argv.data());
+        ::execve(Program.c_str(), argv.data(), envp.data());
         ::_exit(127);
     }
     int status = 0;
@@ -131,12 +146,125 @@ TEST(Cli, UsageErrorsExitWithTwo)
     EXPECT_TRUE(folder.Names().empty());
 }
 
+// The locales the program is run in below; C.UTF-8 comes with the C library
+// on Debian.
+const std::string Utf8Locale = "C.UTF-8";
+
+bool LocaleExists(const std::string& name)
+{
+    const locale_t locale = ::newlocale(LC_ALL_MASK, name.c_str(), locale_t(0));
+    if (locale)
+        ::freelocale(locale);
+    return locale != locale_t(0);
+}
+
+// The maps of the code page cases in one folder, every one read for its own
+// code page in one run of each fragment, a failed one reported and the
+// others done.
+TEST(Cli, EachMapMatchedInItsOwnCodePage)
+{
+    ASSERT_TRUE(LocaleExists(Utf8Locale)) << "the " << Utf8Locale << " locale is missing";
+    for (const char* pass : {"comment", "uncomment"}) {
+        const bool commentOut = std::string(pass) == "comment";
+        // One run per fragment, with all the maps of that fragment.
+        std::map<std::pair<std::string, bool>, std::vector<TCodePageCase>> runs;
+        for (const TCodePageCase& c : CodePageCases())
+            runs[{c.Fragment, c.Raw}].push_back(c);
+        for (const auto& [fragment, cases] : runs) {
+            TTempFolder folder;
+            std::vector<std::string> arguments = {pass, "--fragment", fragment.first};
+            if (fragment.second)
+                arguments.push_back("--raw-fragment");
+            std::string errors;
+            std::set<std::string> names;
+            for (const TCodePageCase& c : cases) {
+                const std::string name = std::string(c.Name) + ".mp";
+                WriteFile(folder / name, commentOut ? CommentOutInput(c) : UncommentInput(c));
+                arguments.push_back(name);
+                names.insert(name);
+                if (c.NotWritableIn)
+                    errors += "mpremark: " + name + ": The fragment cannot be written in code page " +
+                              std::to_string(c.NotWritableIn) + ".\n";
+                else
+                    names.insert(name + "_out.mp");
+            }
+            const TResult result = RunProgram(arguments, folder, "", Utf8Locale);
+            EXPECT_EQ(result.Status, errors.empty() ? 0 : 1) << pass;
+            EXPECT_EQ(result.Err, errors) << pass;
+            EXPECT_EQ(folder.Names(), names) << pass;
+            for (const TCodePageCase& c : cases) {
+                if (c.NotWritableIn)
+                    continue;
+                EXPECT_EQ(ReadFile(folder / (std::string(c.Name) + ".mp_out.mp")),
+                          commentOut ? CommentOutExpected(c) : UncommentExpected(c))
+                    << pass << " " << c.Name;
+            }
+        }
+    }
+}
+
+TEST(Cli, StandardInputIsReadForItsCodePage)
+{
+    ASSERT_TRUE(LocaleExists(Utf8Locale));
+    for (const TCodePageCase& c : CodePageCases()) {
+        if (std::string(c.Name) != "CyrillicOn1251" && std::string(c.Name) != "CyrillicOn1252")
+            continue;
+        TTempFolder folder;
+        const TResult result = RunProgram({"comment", "-f", c.Fragment, "-"}, folder, CommentOutInput(c), Utf8Locale);
+        if (c.NotWritableIn) {
+            EXPECT_EQ(result.Status, 1);
+            EXPECT_EQ(result.Out, "");
+            EXPECT_EQ(result.Err, "mpremark: -: The fragment cannot be written in code page 1252.\n");
+        } else {
+            EXPECT_EQ(result.Status, 0);
+            EXPECT_EQ(result.Out, CommentOutExpected(c));
+            EXPECT_EQ(result.Err, "");
+        }
+        EXPECT_TRUE(folder.Names().empty());
+    }
+}
+
+// Bytes that are no text in the locale's encoding: a usage error that
+// names the way to give bytes; nothing is read or created.
+TEST(Cli, FragmentThatIsNoTextInTheLocale)
+{
+    ASSERT_TRUE(LocaleExists(Utf8Locale));
+    TTempFolder folder;
+    WriteFile(folder / "map.mp", ImgId("CodePage=1251") + "[POI]\r\nLabel=" + Cafe1251 + "\r\n[END]\r\n");
+    for (const char* pass : {"comment", "uncomment"}) {
+        const TResult result = RunProgram({pass, "-f", "Label=" + Cafe1251, "map.mp"}, folder, "", Utf8Locale);
+        EXPECT_EQ(result.Status, 2);
+        EXPECT_EQ(result.Err,
+                  "mpremark: the fragment is not valid text in the locale's encoding (UTF-8); to give its bytes "
+                  "as they are, use --raw-fragment\nTry 'mpremark --help' for more information.\n");
+    }
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
+}
+
+// The C locale names no encoding: the fragment's bytes are taken as given,
+// as with --raw-fragment.
+TEST(Cli, InTheCLocaleTheBytesAreTakenAsGiven)
+{
+    TTempFolder folder;
+    const std::string map = ImgId("CodePage=1251") + "[POI]\r\nLabel=" + Cafe1251 + "\r\nName=" + CafeUtf8 +
+                            "\r\n[END]\r\n";
+    WriteFile(folder / "map.mp", map);
+    for (const auto& [fragment, moved] : std::vector<std::pair<std::string, std::string>>{
+             {Cafe1251, "Label=" + Cafe1251}, {CafeUtf8, "Name=" + CafeUtf8}}) {
+        const TResult result = RunProgram({"comment", "-f", fragment, "-o", "-", "map.mp"}, folder, "", "C");
+        EXPECT_EQ(result.Status, 0);
+        EXPECT_EQ(result.Err, "");
+        EXPECT_EQ(result.Out.rfind(ImgId("CodePage=1251") + "; " + moved + "\r\n[POI]\r\n", 0), 0u) << result.Out;
+    }
+}
+
 TEST(Cli, HelpAndVersion)
 {
     TTempFolder folder;
     TResult result = RunProgram({"--help"}, folder);
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out.rfind("Usage: mpremark comment --fragment TEXT", 0), 0u);
+    EXPECT_NE(result.Out.find("--raw-fragment"), std::string::npos);
     EXPECT_EQ(result.Err, "");
     result = RunProgram({"--version"}, folder);
     EXPECT_EQ(result.Status, 0);

@@ -36,6 +36,17 @@ TEST(CommandLine, FragmentIsTakenAsGiven)
     EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "x", "a"}).Pass, TCommandLine::TPass::Uncomment);
 }
 
+TEST(CommandLine, FragmentIsTextUnlessRaw)
+{
+    EXPECT_EQ(ParseCommandLine({"comment", "-f", "Nas=", "a"}).Settings.FragmentEncoding, TTextEncoding::Locale);
+    for (const Args& args : {Args{"comment", "--raw-fragment", "-f", "\xcd\xe0", "a"},
+                             Args{"comment", "-f", "\xcd\xe0", "a", "--raw-fragment"}}) {
+        const TScanSettings settings = ParseCommandLine(args).Settings;
+        EXPECT_EQ(settings.FragmentEncoding, TTextEncoding::Bytes);
+        EXPECT_EQ(settings.Fragment, "\xcd\xe0");
+    }
+}
+
 TEST(CommandLine, SkipLists)
 {
     struct TCase {
@@ -123,6 +134,7 @@ TEST(CommandLine, UsageErrors)
         {{"comment", "-f", "x", "-o", "", "a"}, "needs a file name"},
         {{"comment", "-f", "x", "--frag", "a"}, "unknown option '--frag'"},
         {{"comment", "-f", "x", "-q", "a"}, "unknown option '-q'"},
+        {{"comment", "-f", "x", "--raw-fragment=yes", "a"}, "unknown option '--raw-fragment=yes'"},
     };
     for (const auto& [args, message] : cases) {
         try {

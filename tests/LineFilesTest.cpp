@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -16,12 +18,19 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines ReadAll(const std::string& bytes, std::size_t blockSize, std::size_t readChunk)
+// peek: bytes looked at ahead before the first line, or 0.
+Lines ReadAll(const std::string& bytes, std::size_t blockSize, std::size_t readChunk, std::size_t peek = 0)
 {
     TMemoryFiles files;
     files.ReadChunk = readChunk;
     files.Files["in"] = bytes;
     TLineReader reader(files, "in", blockSize);
+    if (peek > 0) {
+        const std::string_view ahead = reader.Peek(peek);
+        EXPECT_GE(ahead.size(), std::min(peek, bytes.size())) << "fewer bytes than asked for, before the end";
+        EXPECT_EQ(ahead, std::string_view(bytes).substr(0, ahead.size()));
+        EXPECT_EQ(reader.Peek(1), ahead) << "a second look reads nothing more";
+    }
     Lines lines;
     while (!reader.AtEnd())
         lines.emplace_back(reader.ReadNextLine());
@@ -89,6 +98,21 @@ TEST_P(ReadLines, WhateverTheBlockAndReadSizes)
                 continue;  // the long line at tiny sizes only costs time
             EXPECT_EQ(ReadAll(c.Bytes, blockSize, chunk), c.Expected)
                 << "block " << blockSize << ", read chunk " << chunk;
+        }
+    }
+}
+
+TEST_P(ReadLines, TheSameAfterALookAhead)
+{
+    const TReadCase& c = GetParam();
+    for (std::size_t blockSize : {1, 3, 4096}) {
+        for (std::size_t chunk : {1, 5, 1 << 20}) {
+            for (std::size_t peek : {1, 7, 20000}) {
+                if (c.Bytes.size() > 10000 && (blockSize < 64 || chunk < 64))
+                    continue;
+                EXPECT_EQ(ReadAll(c.Bytes, blockSize, chunk, peek), c.Expected)
+                    << "block " << blockSize << ", read chunk " << chunk << ", look ahead " << peek;
+            }
         }
     }
 }

@@ -20,10 +20,11 @@
 
 #include "LineReader.h"
 #include "LineWriter.h"
+#include "MapFragment.h"
 
 namespace mpremark {
 
-void CommentOutLines(const std::string& inputPath, const TScanSettings& settings,
+void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSettings,
                      const TPassOptions& options)
 {
     TFileSystem& files = options.Files ? *options.Files : SystemFiles();
@@ -32,6 +33,9 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& settings
 
     // The input first: when it cannot be opened, nothing is created.
     TLineReader input(files, inputPath);
+    // The fragment as this map's bytes, in the code page it declares; a
+    // fragment it cannot hold stops the pass before anything is created.
+    const TScanSettings settings = SettingsForMap(typedSettings, input);
     TLineWriter output(files, outputPath, input.File());
     THeldLines comments(files, options.HoldLimit);
     THeldLines held(files, options.HoldLimit);

@@ -85,6 +85,13 @@ bool TLineReader::AtEnd()
     }
 }
 
+std::string_view TLineReader::Peek(std::size_t size)
+{
+    while (Filled_ - Pos_ < size && Fill(Pos_)) {
+    }
+    return std::string_view(Buffer_.get() + Pos_, Filled_ - Pos_);
+}
+
 std::string_view TLineReader::ReadNextLine()
 {
     if (AtEnd())

@@ -41,6 +41,12 @@ public:
     // The file being read; only while open.
     const TInputFile& File() const { return *File_; }
 
+    // The bytes not yet read, at least size of them unless the file ends
+    // first: reads more into the buffer only while there are fewer. Nothing
+    // is consumed; the next line still starts where it did. Valid until the
+    // next call.
+    std::string_view Peek(std::size_t size);
+
 private:
     // Reads more of the file behind the bytes from keepFrom on, moving them
     // to the front of the buffer (and growing it when they fill it).

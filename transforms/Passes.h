@@ -13,9 +13,14 @@
 // and write a new file with CR LF on every line; the input is never changed.
 // The output replaces its name only when the pass has succeeded. A failure
 // throws EInOutError and leaves no output and no partial file behind.
+//
+// A fragment given as text (settings.FragmentEncoding) is compared in the
+// code page the map declares (MapFragment.h); one that code page cannot
+// hold throws EFragmentError before any file is created.
 
 #include "EInOutError.h"
 #include "FileSystem.h"
+#include "FragmentError.h"
 #include "HeldLines.h"
 #include "OutputPath.h"
 #include "ScanSettings.h"

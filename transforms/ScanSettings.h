@@ -4,14 +4,20 @@
 // for as substrings anywhere in a line, byte for byte (case matters, nothing
 // is trimmed).
 
+#include "TextEncoding.h"
+
 #include <string>
 #include <string_view>
 
 namespace mpremark {
 
 struct TScanSettings {
-    // The bytes to look for, as given: no trimming, no re-encoding.
+    // The bytes to look for, as given: no trimming.
     std::string Fragment;
+    // What the fragment is: bytes to look for as they are, or text that a
+    // pass first writes in the code page its map declares (MapFragment.h).
+    // The tests below always compare the bytes of Fragment.
+    TTextEncoding FragmentEncoding = TTextEncoding::Bytes;
     // Kinds of object to leave alone; the defaults scan point objects only.
     bool SkipPoi = false;
     bool SkipPolyline = true;

@@ -24,6 +24,7 @@
 
 #include "LineReader.h"
 #include "LineWriter.h"
+#include "MapFragment.h"
 
 namespace mpremark {
 
@@ -45,7 +46,7 @@ std::string_view Uncommented(std::string_view commentLine)
 
 }  // namespace
 
-void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
+void UncommentLines(const std::string& inputPath, const TScanSettings& typedSettings,
                     const TPassOptions& options)
 {
     TFileSystem& files = options.Files ? *options.Files : SystemFiles();
@@ -54,6 +55,9 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
 
     // The input first: when it cannot be opened, nothing is created.
     TLineReader input(files, inputPath);
+    // The fragment as this map's bytes, in the code page it declares; a
+    // fragment it cannot hold stops the pass before anything is created.
+    const TScanSettings settings = SettingsForMap(typedSettings, input);
     TLineWriter output(files, outputPath, input.File());
     THeldLines pending(files, options.HoldLimit);   // from a match before the header
     THeldLines restored(files, options.HoldLimit);  // uncommented, for the end line

@@ -4,6 +4,7 @@
 // stray file a pass leaves is seen.
 
 #include "ApplicationTitle.h"
+#include "CodePageMaps.h"
 #include "Form1.h"
 #include "ModalResponder.h"
 
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -95,8 +97,9 @@ bool WriteAll(const QString& path, const QByteArray& bytes)
 }
 
 // Objects of all three kinds, each with plain and commented lines of two
-// fragments (one in Cyrillic, UTF-8 as the system's 8-bit encoding is here),
-// so that every check box and the fragment change what a pass writes.
+// fragments (one in Cyrillic, in UTF-8, as a map that declares no code page
+// gets the fragment here), so that every check box and the fragment change
+// what a pass writes.
 const QByteArray Map =
     "[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n"
     "; Nas=10\r\n[POI]\r\nType=0x2f00\r\nNas=11\r\n"
@@ -207,6 +210,54 @@ private slots:
 
         QCOMPARE(ReadAll(input + QStringLiteral("_out.mp")),
                  ReadAll(QString::fromStdString(options.OutputPath)));
+    }
+
+    // A fragment typed in the box is matched in the code page the map
+    // declares; one that the code page cannot hold is shown as an error,
+    // nothing is created and the window stays open.
+    void codePages_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<int>("index");  // in CodePageCases()
+        const std::vector<mpremark::test::TCodePageCase> cases = mpremark::test::CodePageCases();
+        for (int button : {CommentOut, Uncomment})
+            for (int i = 0; i < static_cast<int>(cases.size()); ++i)
+                if (!cases[i].Raw)  // the window always takes text
+                    QTest::addRow("%s, %s", button == CommentOut ? "comment out" : "uncomment", cases[i].Name)
+                        << button << i;
+    }
+
+    void codePages()
+    {
+        QFETCH(int, button);
+        QFETCH(int, index);
+        const mpremark::test::TCodePageCase c = mpremark::test::CodePageCases()[index];
+
+        const QString input = Folder_->filePath(QStringLiteral("map.mp"));
+        const std::string map = button == CommentOut ? CommentOutInput(c) : UncommentInput(c);
+        QVERIFY(WriteAll(input, QByteArray::fromStdString(map)));
+        TFormWithChosenFile form;
+        form.Choice = input;
+        form.ComboBox1->setEditText(QString::fromStdString(c.Fragment));
+        form.show();
+
+        TBoxRecorder box;
+        ButtonOf(form, button)->click();
+
+        if (c.NotWritableIn) {
+            QCOMPARE(box.Answered(), 1);
+            QCOMPARE(box.Shown.Text,
+                     QStringLiteral("The fragment cannot be written in code page %1.").arg(c.NotWritableIn));
+            QCOMPARE(box.Shown.Icon, QMessageBox::Critical);
+            QVERIFY(form.isVisible());
+            QCOMPARE(Entries(Folder_->path()), QStringList({QStringLiteral("map.mp")}));
+            QCOMPARE(form.ComboBox1->currentText(), QString::fromStdString(c.Fragment));
+            return;
+        }
+        QCOMPARE(box.Answered(), 0);
+        QVERIFY(!form.isVisible());
+        const std::string expected = button == CommentOut ? CommentOutExpected(c) : UncommentExpected(c);
+        QCOMPARE(ReadAll(input + QStringLiteral("_out.mp")), QByteArray::fromStdString(expected));
     }
 
     // A file error shows the message in a critical box captioned with the
