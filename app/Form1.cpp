@@ -29,14 +29,14 @@ constexpr Qt::WindowFlags FormFlags =
 // scales them on screens of other densities.
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent, FormFlags),
-      Button1(new QPushButton(QStringLiteral("Закоментарить строчки с этим фрагментом"), this)),
-      OpenDialog1(new QFileDialog(this)),
-      Button2(new QPushButton(QStringLiteral("Раскоментарить строчки с этим фрагментом"), this)),
-      GroupBox1(new QGroupBox(QStringLiteral("Не сканировать:"), this)),
-      CheckBox3(new QCheckBox(QStringLiteral("POLYGON"), this)),
-      CheckBox1(new QCheckBox(QStringLiteral("POI"), GroupBox1)),
-      CheckBox2(new QCheckBox(QStringLiteral("POLYLINE"), GroupBox1)),
-      ComboBox1(new QComboBox(this))
+      CommentOutButton(new QPushButton(QStringLiteral("Закоментарить строчки с этим фрагментом"), this)),
+      OpenDialog(new QFileDialog(this)),
+      UncommentButton(new QPushButton(QStringLiteral("Раскоментарить строчки с этим фрагментом"), this)),
+      SkipGroup(new QGroupBox(QStringLiteral("Не сканировать:"), this)),
+      SkipPolygonBox(new QCheckBox(QStringLiteral("POLYGON"), this)),
+      SkipPoiBox(new QCheckBox(QStringLiteral("POI"), SkipGroup)),
+      SkipPolylineBox(new QCheckBox(QStringLiteral("POLYLINE"), SkipGroup)),
+      FragmentBox(new QComboBox(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Ремарщик :)"));
@@ -44,52 +44,52 @@ TForm1::TForm1(QWidget* parent)
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(290, 137);
 
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(6, 32, 279, 25);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    CommentOutButton->setObjectName(QStringLiteral("Button1"));
+    CommentOutButton->setGeometry(6, 32, 279, 25);
+    connect(CommentOutButton, &QPushButton::clicked, this, &TForm1::CommentOutButtonClick);
 
     // Any name is accepted, of a file that exists or not; no filter, and the
     // title is the dialog's own.
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::AnyFile);
 
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(6, 58, 279, 25);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    UncommentButton->setObjectName(QStringLiteral("Button2"));
+    UncommentButton->setGeometry(6, 58, 279, 25);
+    connect(UncommentButton, &QPushButton::clicked, this, &TForm1::UncommentButtonClick);
 
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(8, 88, 273, 41);
+    SkipGroup->setObjectName(QStringLiteral("GroupBox1"));
+    SkipGroup->setGeometry(8, 88, 273, 41);
 
     // A child of the window, not of the group box, but placed inside the
     // group box's area so that all three boxes look grouped.
-    CheckBox3->setObjectName(QStringLiteral("CheckBox3"));
-    CheckBox3->setGeometry(184, 104, 97, 17);
-    CheckBox3->setChecked(true);
-    CheckBox3->raise();
+    SkipPolygonBox->setObjectName(QStringLiteral("CheckBox3"));
+    SkipPolygonBox->setGeometry(184, 104, 97, 17);
+    SkipPolygonBox->setChecked(true);
+    SkipPolygonBox->raise();
 
-    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    CheckBox1->setGeometry(16, 16, 97, 17);
+    SkipPoiBox->setObjectName(QStringLiteral("CheckBox1"));
+    SkipPoiBox->setGeometry(16, 16, 97, 17);
 
-    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
-    CheckBox2->setGeometry(80, 16, 97, 17);
-    CheckBox2->setChecked(true);
+    SkipPolylineBox->setObjectName(QStringLiteral("CheckBox2"));
+    SkipPolylineBox->setGeometry(80, 16, 97, 17);
+    SkipPolylineBox->setChecked(true);
 
     // The list only suggests: a typed fragment is used as it is and is not
     // added to the list.
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(8, 8, 276, 21);
-    ComboBox1->setEditable(true);
-    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->addItems({QStringLiteral("Nas="), QStringLiteral("ukrainian="),
+    FragmentBox->setObjectName(QStringLiteral("ComboBox1"));
+    FragmentBox->setGeometry(8, 8, 276, 21);
+    FragmentBox->setEditable(true);
+    FragmentBox->setInsertPolicy(QComboBox::NoInsert);
+    FragmentBox->addItems({QStringLiteral("Nas="), QStringLiteral("ukrainian="),
                          QStringLiteral("KOATUU="), QStringLiteral("russian=")});
-    ComboBox1->setCurrentIndex(-1);
+    FragmentBox->setCurrentIndex(-1);
 
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, CheckBox1);
-    setTabOrder(CheckBox1, CheckBox2);
-    setTabOrder(CheckBox2, CheckBox3);
-    setTabOrder(CheckBox3, ComboBox1);
+    setTabOrder(CommentOutButton, UncommentButton);
+    setTabOrder(UncommentButton, SkipPoiBox);
+    setTabOrder(SkipPoiBox, SkipPolylineBox);
+    setTabOrder(SkipPolylineBox, SkipPolygonBox);
+    setTabOrder(SkipPolygonBox, FragmentBox);
 
     // Centred on the screen: the client area, as the frame is not known
     // before the window is shown.
@@ -100,31 +100,31 @@ TForm1::TForm1(QWidget* parent)
 
 std::optional<QString> TForm1::ChooseFile()
 {
-    if (OpenDialog1->exec() != QDialog::Accepted)
+    if (OpenDialog->exec() != QDialog::Accepted)
         return std::nullopt;
-    const QString path = OpenDialog1->selectedFiles().value(0);
+    const QString path = OpenDialog->selectedFiles().value(0);
     // Offered again on the next click.
-    OpenDialog1->selectFile(path);
+    OpenDialog->selectFile(path);
     return path;
 }
 
-void TForm1::Button1Click()
+void TForm1::CommentOutButtonClick()
 {
-    RunPass(mpremark::CommentOutLines);
+    RunPass(mpremark::TPass::CommentOut);
 }
 
-void TForm1::Button2Click()
+void TForm1::UncommentButtonClick()
 {
-    RunPass(mpremark::UncommentLines);
+    RunPass(mpremark::TPass::Uncomment);
 }
 
-void TForm1::RunPass(TPass pass)
+void TForm1::RunPass(mpremark::TPass pass)
 {
     const std::optional<QString> path = ChooseFile();
     if (!path)
         return;
     try {
-        pass(QFile::encodeName(*path).toStdString(), ScanSettings(), mpremark::TPassOptions());
+        mpremark::RunPass(pass, QFile::encodeName(*path).toStdString(), ScanSettings());
     } catch (const std::exception& error) {
         // An exception must not leave a Qt event handler, so every error the
         // pass may give is shown here; the passes' own are EInOutError and,
@@ -139,11 +139,11 @@ mpremark::TScanSettings TForm1::ScanSettings() const
 {
     mpremark::TScanSettings settings;
     // Text, which the pass writes in the code page the map declares.
-    settings.Fragment = ComboBox1->currentText().toUtf8().toStdString();
+    settings.Fragment = FragmentBox->currentText().toUtf8().toStdString();
     settings.FragmentEncoding = mpremark::TTextEncoding::Utf8;
-    settings.SkipPoi = CheckBox1->isChecked();
-    settings.SkipPolyline = CheckBox2->isChecked();
-    settings.SkipPolygon = CheckBox3->isChecked();
+    settings.SkipPoi = SkipPoiBox->isChecked();
+    settings.SkipPolyline = SkipPolylineBox->isChecked();
+    settings.SkipPolygon = SkipPolygonBox->isChecked();
     return settings;
 }
 

@@ -18,21 +18,22 @@ class QGroupBox;
 class QPushButton;
 
 // The main window. Its controls are public so that tests can read and drive
-// them; the window has no state beyond what they hold.
+// them; the window has no state beyond what they hold. Each control's object
+// name is its name in the window's layout ("Button1", "CheckBox3"...).
 class TForm1 : public QWidget {
     Q_OBJECT
 
 public:
     explicit TForm1(QWidget* parent = nullptr);
 
-    QPushButton* const Button1;    // comment out
-    QFileDialog* const OpenDialog1;
-    QPushButton* const Button2;    // uncomment
-    QGroupBox* const GroupBox1;
-    QCheckBox* const CheckBox3;    // skip polygons; a child of the window
-    QCheckBox* const CheckBox1;    // skip point objects
-    QCheckBox* const CheckBox2;    // skip polylines
-    QComboBox* const ComboBox1;    // the fragment
+    QPushButton* const CommentOutButton;
+    QFileDialog* const OpenDialog;
+    QPushButton* const UncommentButton;
+    QGroupBox* const SkipGroup;
+    QCheckBox* const SkipPolygonBox;  // a child of the window, not of SkipGroup
+    QCheckBox* const SkipPoiBox;
+    QCheckBox* const SkipPolylineBox;
+    QComboBox* const FragmentBox;
 
 protected:
     // Asks for the map file; nothing when the user cancels. The window's only
@@ -40,15 +41,12 @@ protected:
     virtual std::optional<QString> ChooseFile();
 
 private:
-    using TPass = void (*)(const std::string&, const mpremark::TScanSettings&,
-                           const mpremark::TPassOptions&);
-
-    void Button1Click();
-    void Button2Click();
+    void CommentOutButtonClick();
+    void UncommentButtonClick();
 
     // Asks for a file, runs the pass on it and closes the window; on an error
     // shows it and leaves everything as it was.
-    void RunPass(TPass pass);
+    void RunPass(mpremark::TPass pass);
     mpremark::TScanSettings ScanSettings() const;
     void ShowError(const QString& text);
 };

@@ -119,9 +119,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
             if (!haveCommand) {
                 if (argument == "comment")
-                    command.Pass = TCommandLine::TPass::CommentOut;
+                    command.Pass = TPass::CommentOut;
                 else if (argument == "uncomment")
-                    command.Pass = TCommandLine::TPass::Uncomment;
+                    command.Pass = TPass::Uncomment;
                 else
                     throw EUsageError("unknown command '" + argument + "' (use comment or uncomment)");
                 haveCommand = true;

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of mpremark, parsed apart from the work it asks for.
 
+#include "Passes.h"
 #include "ScanSettings.h"
 
 #include <stdexcept>
@@ -17,7 +18,6 @@ public:
 
 struct TCommandLine {
     enum class TAction { Run, Help, Version };
-    enum class TPass { CommentOut, Uncomment };
 
     TAction Action = TAction::Run;
     TPass Pass = TPass::CommentOut;

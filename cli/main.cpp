@@ -62,10 +62,7 @@ int main(int argc, char** argv)
         else if (file == "-")
             options.OutputPath = "-";
         try {
-            if (command.Pass == TCommandLine::TPass::CommentOut)
-                CommentOutLines(file, command.Settings, options);
-            else
-                UncommentLines(file, command.Settings, options);
+            RunPass(command.Pass, file, command.Settings, options);
         } catch (const EInOutError& error) {
             // The file whose operation failed: the input, the output or the
             // folder of held lines.

@@ -22,7 +22,6 @@
 #include "MapProperties.h"
 #include "MemoryFiles.h"
 #include "Passes.h"
-#include "RunPass.h"
 
 #include <cstdint>
 #include <exception>
@@ -135,8 +134,6 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
     return {};
 }
 
-using test::RunPass;
-using test::TPass;
 
 inline const char* const EarlierOutput = "earlier output\r\n";
 

@@ -16,7 +16,7 @@ TEST(CommandLine, FragmentSpellingsAndDefaults)
                              Args{"comment", "a.mp", "-f", "Nas="}}) {
         const TCommandLine command = ParseCommandLine(args);
         EXPECT_EQ(command.Action, TCommandLine::TAction::Run);
-        EXPECT_EQ(command.Pass, TCommandLine::TPass::CommentOut);
+        EXPECT_EQ(command.Pass, TPass::CommentOut);
         EXPECT_EQ(command.Settings.Fragment, "Nas=");
         EXPECT_FALSE(command.Settings.SkipPoi);
         EXPECT_TRUE(command.Settings.SkipPolyline);
@@ -33,7 +33,7 @@ TEST(CommandLine, FragmentIsTakenAsGiven)
     EXPECT_EQ(ParseCommandLine({"uncomment", "-f", " Nas= ", "a"}).Settings.Fragment, " Nas= ");
     EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "--output", "a"}).Settings.Fragment, "--output");
     EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "\xcd\xe0\xf1=", "a"}).Settings.Fragment, "\xcd\xe0\xf1=");
-    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "x", "a"}).Pass, TCommandLine::TPass::Uncomment);
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "x", "a"}).Pass, TPass::Uncomment);
 }
 
 TEST(CommandLine, FragmentIsTextUnlessRaw)

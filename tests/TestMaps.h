@@ -4,7 +4,6 @@
 
 #include "MemoryFiles.h"
 #include "Passes.h"
-#include "RunPass.h"
 
 #include <gtest/gtest.h>
 

@@ -45,4 +45,12 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& settings
 void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
                     const TPassOptions& options = TPassOptions());
 
+// The two passes, for callers that choose one: the command's argument, the
+// window's buttons.
+enum class TPass { CommentOut, Uncomment };
+
+// Runs the chosen pass.
+void RunPass(TPass pass, const std::string& inputPath, const TScanSettings& settings,
+             const TPassOptions& options = TPassOptions());
+
 }  // namespace mpremark

@@ -112,7 +112,7 @@ enum TButton { CommentOut = 1, Uncomment = 2 };
 
 QPushButton* ButtonOf(TForm1& form, int button)
 {
-    return button == CommentOut ? form.Button1 : form.Button2;
+    return button == CommentOut ? form.CommentOutButton : form.UncommentButton;
 }
 
 void SetChecked(QCheckBox* box, bool checked)
@@ -177,10 +177,10 @@ private slots:
 
         TFormWithChosenFile form;
         form.Choice = input;
-        form.ComboBox1->setEditText(fragment);
-        SetChecked(form.CheckBox1, skipPoi);
-        SetChecked(form.CheckBox2, skipPolyline);
-        SetChecked(form.CheckBox3, skipPolygon);
+        form.FragmentBox->setEditText(fragment);
+        SetChecked(form.SkipPoiBox, skipPoi);
+        SetChecked(form.SkipPolylineBox, skipPolyline);
+        SetChecked(form.SkipPolygonBox, skipPolygon);
         form.show();
 
         TBoxRecorder box;
@@ -203,10 +203,8 @@ private slots:
         mpremark::TPassOptions options;
         options.OutputPath = QFile::encodeName(expectedFolder.filePath(QStringLiteral("expected.mp")))
                                  .toStdString();
-        if (button == CommentOut)
-            mpremark::CommentOutLines(QFile::encodeName(input).toStdString(), settings, options);
-        else
-            mpremark::UncommentLines(QFile::encodeName(input).toStdString(), settings, options);
+        mpremark::RunPass(button == CommentOut ? mpremark::TPass::CommentOut : mpremark::TPass::Uncomment,
+                          QFile::encodeName(input).toStdString(), settings, options);
 
         QCOMPARE(ReadAll(input + QStringLiteral("_out.mp")),
                  ReadAll(QString::fromStdString(options.OutputPath)));
@@ -238,7 +236,7 @@ private slots:
         QVERIFY(WriteAll(input, QByteArray::fromStdString(map)));
         TFormWithChosenFile form;
         form.Choice = input;
-        form.ComboBox1->setEditText(QString::fromStdString(c.Fragment));
+        form.FragmentBox->setEditText(QString::fromStdString(c.Fragment));
         form.show();
 
         TBoxRecorder box;
@@ -251,7 +249,7 @@ private slots:
             QCOMPARE(box.Shown.Icon, QMessageBox::Critical);
             QVERIFY(form.isVisible());
             QCOMPARE(Entries(Folder_->path()), QStringList({QStringLiteral("map.mp")}));
-            QCOMPARE(form.ComboBox1->currentText(), QString::fromStdString(c.Fragment));
+            QCOMPARE(form.FragmentBox->currentText(), QString::fromStdString(c.Fragment));
             return;
         }
         QCOMPARE(box.Answered(), 0);
@@ -284,8 +282,8 @@ private slots:
         const QString input = Folder_->filePath(name);
         TFormWithChosenFile form;
         form.Choice = input;
-        form.ComboBox1->setEditText(QStringLiteral("KOATUU="));
-        form.CheckBox1->click();
+        form.FragmentBox->setEditText(QStringLiteral("KOATUU="));
+        form.SkipPoiBox->click();
         form.show();
 
         {
@@ -302,10 +300,10 @@ private slots:
         QVERIFY(form.isVisible());
         QCOMPARE(form.windowTitle(), QStringLiteral("Ремарщик :)"));
         QCOMPARE(Entries(Folder_->path()), QStringList());
-        QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("KOATUU="));
-        QVERIFY(form.CheckBox1->isChecked());
-        QVERIFY(form.CheckBox2->isChecked());
-        QVERIFY(form.CheckBox3->isChecked());
+        QCOMPARE(form.FragmentBox->currentText(), QStringLiteral("KOATUU="));
+        QVERIFY(form.SkipPoiBox->isChecked());
+        QVERIFY(form.SkipPolylineBox->isChecked());
+        QVERIFY(form.SkipPolygonBox->isChecked());
 
         // Ready for another pass: with the file there, the same click works.
         QVERIFY(QDir(Folder_->path()).mkpath(QFileInfo(input).path()));
@@ -330,7 +328,7 @@ private slots:
         QFETCH(int, button);
 
         TForm1 form;
-        form.OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+        form.OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
         form.show();
 
         TModalResponder<QFileDialog> dialog([](QFileDialog* shown) {
@@ -352,9 +350,9 @@ private slots:
         TForm1 form;
         // Qt's own dialog, which a test can type into, on every platform. It
         // would start in the folder of the last dialog of this process.
-        form.OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
-        form.OpenDialog1->setDirectory(Folder_->path());
-        form.ComboBox1->setEditText(QStringLiteral("Nas="));
+        form.OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+        form.OpenDialog->setDirectory(Folder_->path());
+        form.FragmentBox->setEditText(QStringLiteral("Nas="));
         form.show();
 
         {
@@ -365,7 +363,7 @@ private slots:
                 QTest::keyClick(name, Qt::Key_Return);
             });
             TBoxRecorder box;
-            form.Button1->click();
+            form.CommentOutButton->click();
 
             QCOMPARE(dialog.Answered(), 1);
             QCOMPARE(box.Answered(), 1);
@@ -384,7 +382,7 @@ private slots:
             QTest::keyClick(name, Qt::Key_Return);
         });
         TBoxRecorder box;
-        form.Button2->click();
+        form.UncommentButton->click();
 
         QCOMPARE(dialog.Answered(), 1);
         QCOMPARE(box.Answered(), 0);
@@ -476,19 +474,19 @@ private slots:
                  "the window is centred on the screen");
 
         // POLYGON belongs to the window but lies inside the group box.
-        QVERIFY(form.GroupBox1->geometry().contains(form.CheckBox3->geometry()));
-        QVERIFY(form.CheckBox3->isVisible());
+        QVERIFY(form.SkipGroup->geometry().contains(form.SkipPolygonBox->geometry()));
+        QVERIFY(form.SkipPolygonBox->isVisible());
 
-        QVERIFY(form.ComboBox1->isEditable());
-        QCOMPARE(form.ComboBox1->count(), 4);
-        const QStringList items = {form.ComboBox1->itemText(0), form.ComboBox1->itemText(1),
-                                   form.ComboBox1->itemText(2), form.ComboBox1->itemText(3)};
+        QVERIFY(form.FragmentBox->isEditable());
+        QCOMPARE(form.FragmentBox->count(), 4);
+        const QStringList items = {form.FragmentBox->itemText(0), form.FragmentBox->itemText(1),
+                                   form.FragmentBox->itemText(2), form.FragmentBox->itemText(3)};
         QCOMPARE(items, QStringList({"Nas=", "ukrainian=", "KOATUU=", "russian="}));
 
-        QCOMPARE(form.OpenDialog1->fileMode(), QFileDialog::AnyFile);
-        QCOMPARE(form.OpenDialog1->acceptMode(), QFileDialog::AcceptOpen);
-        QCOMPARE(form.OpenDialog1->nameFilters(), QFileDialog(nullptr).nameFilters());
-        QVERIFY(!form.OpenDialog1->isVisible());
+        QCOMPARE(form.OpenDialog->fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(form.OpenDialog->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(form.OpenDialog->nameFilters(), QFileDialog(nullptr).nameFilters());
+        QVERIFY(!form.OpenDialog->isVisible());
     }
 
     // Tab goes Button1, Button2, the three boxes, the combo box and round
@@ -499,9 +497,9 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
-        const QList<QWidget*> order = {form.Button2, form.CheckBox1, form.CheckBox2,
-                                       form.CheckBox3, form.ComboBox1, form.Button1};
-        QCOMPARE(Control(QApplication::focusWidget()), form.Button1);
+        const QList<QWidget*> order = {form.UncommentButton, form.SkipPoiBox, form.SkipPolylineBox,
+                                       form.SkipPolygonBox, form.FragmentBox, form.CommentOutButton};
+        QCOMPARE(Control(QApplication::focusWidget()), form.CommentOutButton);
         for (QWidget* expected : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(Control(QApplication::focusWidget()), expected);
