@@ -32,7 +32,7 @@ cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Rel
   -DMPREMARK_FUZZ=ON -DMPREMARK_SANITIZE=ON -DMPREMARK_TESTS=OFF -DMPREMARK_GUI=OFF -DMPREMARK_BENCH=OFF >/dev/null
 cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
-# Seeds: each map behind a few headers of settings (see fuzz/FuzzChecks.h):
+# Seeds: each map behind a few headers of settings (see tests/support/FuzzChecks.h):
 # the defaults, tiny hold limits and reads, all kinds scanned, fragments
 # that are a tag or the comment mark.
 seeds=$build/fuzz-seeds

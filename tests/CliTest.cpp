@@ -2,6 +2,7 @@
 // bytes against reference files.
 
 #include "CodePageMaps.h"
+#include "ProgramRun.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -28,41 +29,25 @@ struct TResult {
 };
 
 // Runs mpremark with the arguments in folder, standard input from a file;
-// with locale, in that locale (LC_ALL), else in the test's own.
+// with locale, in that locale (LC_ALL), else in the test's own. A program
+// that did not end by itself gets the status -1.
 TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder& folder, const std::string& input = "",
                    const std::string& locale = "")
 {
     const std::string in = folder / ".stdin", out = folder / ".stdout", err = folder / ".stderr";
     WriteFile(in, input);
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-        if (locale.empty() || std::string(*variable).rfind("LC_ALL=", 0) != 0)
-            environment.emplace_back(*variable);
+    TLaunch launch;
+    launch.Program = Program;
+    launch.Arguments = arguments;
+    launch.Folder = folder.Path().string();
+    launch.Input = in;
+    launch.Output = out;
+    launch.Errors = err;
     if (!locale.empty())
-        environment.push_back("LC_ALL=" + locale);
-    std::vector<char*> envp;
-    for (std::string& variable : environment)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::chdir(folder.Path().c_str()) != 0)
-            ::_exit(127);
-        const int fds[3] = {::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600),
-                            ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600)};
-        for (int i = 0; i < 3; ++i)
-            ::dup2(fds[i], i);
-        std::vector<char*> argv{const_cast<char*>(Program.c_str())};
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        ::execve(Program.c_str(), argv.data(), envp.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+        launch.Environment.emplace_back("LC_ALL", locale);
+    const int status = Finish(Start(launch));
     TResult result;
-    result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.Status = status < 128 ? status : -1;
     result.Out = ReadFile(out);
     result.Err = ReadFile(err);
     for (const std::string& name : {in, out, err})

@@ -13,6 +13,7 @@
 
 #include "FaultyFiles.h"
 #include "ProgramRun.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "TestMaps.h"
 
@@ -366,9 +367,7 @@ TEST(PassesAtOnce, ProgramsOnDifferentFilesInOneFolder)
 TEST(PassesAtOnce, ThreadsOnDifferentFilesInOneFolder)
 {
     TTempFolder maps, temp;
-    const char* oldTemp = std::getenv("TMPDIR");
-    const std::string savedTemp = oldTemp ? oldTemp : "";
-    ::setenv("TMPDIR", temp.Path().c_str(), 1);
+    const TScopedEnvironment tmpdir("TMPDIR", temp.Path().string());
 
     constexpr int Threads = 8;
     std::map<std::string, std::string> expected;
@@ -394,10 +393,6 @@ TEST(PassesAtOnce, ThreadsOnDifferentFilesInOneFolder)
         });
     for (std::thread& thread : threads)
         thread.join();
-    if (oldTemp)
-        ::setenv("TMPDIR", savedTemp.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
 
     EXPECT_EQ(errors, std::vector<std::string>(Threads));
     EXPECT_TRUE(Snapshot(maps.Path()) == expected);

@@ -14,6 +14,7 @@
 // small, which reports the program's exit status and peak.
 
 #include "FuzzChecks.h"
+#include "ProgramRun.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -58,34 +59,22 @@ struct TMeasuredRun {
     long PeakKiB = 0;
 };
 
-TMeasuredRun RunMeasured(const std::vector<std::string>& arguments, const TTempFolder& maps,
+TMeasuredRun RunMeasured(const std::vector<std::string>& programArguments, const TTempFolder& maps,
                          const TTempFolder& temp, const TTempFolder& io)
 {
     static const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<std::string> all = {self, "--peak-memory-of", maps.Path().string(), Program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const std::string report = io / "report", errors = io / "errors";
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int in = ::open("/dev/null", O_RDONLY);
-        const int out = ::open(report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-            ::setenv("TMPDIR", temp.Path().c_str(), 1) != 0)
-            ::_exit(126);
-        ::execv(self.c_str(), argv.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
+    std::vector<std::string> arguments = {"--peak-memory-of", maps.Path().string(), Program};
+    arguments.insert(arguments.end(), programArguments.begin(), programArguments.end());
+    TLaunch launch;
+    launch.Program = self;
+    launch.Arguments = arguments;
+    launch.Output = io / "report";
+    launch.Errors = io / "errors";
+    launch.TempFolder = temp.Path().string();
+    Finish(Start(launch));
     TMeasuredRun run;
-    run.Errors = ReadFile(errors);
-    if (std::sscanf(ReadFile(report).c_str(), "%d %ld", &run.Status, &run.PeakKiB) != 2)
+    run.Errors = ReadFile(launch.Errors);
+    if (std::sscanf(ReadFile(launch.Output).c_str(), "%d %ld", &run.Status, &run.PeakKiB) != 2)
         run.Errors += "(no report from the measuring process)";
     return run;
 }

@@ -4,6 +4,7 @@
 #include "Passes.h"
 #include "PosixFileSystem.h"
 #include "MemoryFiles.h"
+#include "ScopedEnvironment.h"
 #include "TempFolder.h"
 #include "TestMaps.h"
 
@@ -210,20 +211,16 @@ TEST(PosixFiles, NothingWrittenInTheWorkingFolderAndScratchFilesGone)
     WriteFile(maps / "map.mp", big);
 
     const std::filesystem::path oldWork = std::filesystem::current_path();
-    const char* oldTemp = std::getenv("TMPDIR");
-    const std::string savedTemp = oldTemp ? oldTemp : "";
-    std::filesystem::current_path(work.Path());
-    ::setenv("TMPDIR", temp.Path().c_str(), 1);
-    TPassOptions options;
-    options.HoldLimit = 100;  // spills
-    CommentOutLines(maps / "map.mp", Settings("Nas="), options);
-    options.OutputPath = maps / "back.mp";
-    UncommentLines(maps / "map.mp_out.mp", Settings("Nas="), options);
-    std::filesystem::current_path(oldWork);
-    if (oldTemp)
-        ::setenv("TMPDIR", savedTemp.c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
+    {
+        const TScopedEnvironment tmpdir("TMPDIR", temp.Path().string());
+        std::filesystem::current_path(work.Path());
+        TPassOptions options;
+        options.HoldLimit = 100;  // spills
+        CommentOutLines(maps / "map.mp", Settings("Nas="), options);
+        options.OutputPath = maps / "back.mp";
+        UncommentLines(maps / "map.mp_out.mp", Settings("Nas="), options);
+        std::filesystem::current_path(oldWork);
+    }
 
     EXPECT_TRUE(work.Names().empty());
     EXPECT_TRUE(temp.Names().empty());

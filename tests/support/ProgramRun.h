@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -24,6 +25,8 @@ struct TLaunch {
     std::string Output = "/dev/null"; // standard output
     std::string Errors = "/dev/null"; // standard error
     std::string TempFolder;           // TMPDIR; empty: as the test's
+    // Further variables set for the program (LC_ALL...), over the test's.
+    std::vector<std::pair<std::string, std::string>> Environment;
     rlim_t FileSizeLimit = RLIM_INFINITY;
     bool Unprivileged = false;        // run as nobody when the tests run as root
 };
@@ -49,6 +52,9 @@ inline pid_t Start(const TLaunch& launch)
         ::chdir(launch.Folder.c_str()) != 0 ||
         (!launch.TempFolder.empty() && ::setenv("TMPDIR", launch.TempFolder.c_str(), 1) != 0))
         ::_exit(126);
+    for (const auto& [name, value] : launch.Environment)
+        if (::setenv(name.c_str(), value.c_str(), 1) != 0)
+            ::_exit(126);
     if (launch.FileSizeLimit != RLIM_INFINITY) {
         const struct rlimit limit = {launch.FileSizeLimit, launch.FileSizeLimit};
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
