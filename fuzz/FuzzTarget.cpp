@@ -9,6 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    using namespace mpremark;
     using namespace mpremark::fuzz;
     TFuzzInput input;
     if (!ParseFuzzInput(data, size, input))
