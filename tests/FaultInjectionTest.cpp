@@ -47,16 +47,6 @@ const std::string SmallMap = CrLf({"[IMG ID]", "Name=Test", "[END-IMG ID]", "; N
                                    "[POLYLINE]", "Nas=7", "; Nas=8", "[END]", "; Nas=9", "[POI]", "Type=0x2f",
                                    "Nas=800", "[END]", "; Nas=10", "; tail"});
 
-// Small objects, repeated to at least size bytes.
-std::string ManyObjects(std::size_t size)
-{
-    std::string map;
-    for (int i = 0; map.size() < size; ++i)
-        map += "; Nas=" + std::to_string(i) + "\r\n[POI]\r\nLabel=Object " + std::to_string(i) + "\r\nNas=" +
-               std::to_string(i) + "\r\n[END]\r\n";
-    return map;
-}
-
 // One object of at least size bytes whose lines both passes hold apart:
 // comment-out the matches (commented ones are commented again), uncomment
 // the commented ones. Past the passes' hold limit of 2 MiB they go to the

@@ -9,6 +9,7 @@
 
 #include "ProgramRun.h"
 #include "TempFolder.h"
+#include "TestMaps.h"
 
 #include <gtest/gtest.h>
 
@@ -235,16 +236,6 @@ TEST(OutputNodes, AnOutputThatWouldReplaceTheInputIsRefused)
             EXPECT_EQ(ReadFile(launch.Errors), "mpremark: " + c.Named + ": the output would replace the input.\n");
             EXPECT_EQ(Snapshot(folder), before);
         }
-}
-
-// A map's worth of objects, at least size bytes.
-std::string ManyObjects(std::size_t size)
-{
-    std::string map;
-    for (int i = 0; map.size() < size; ++i)
-        map += "; Nas=" + std::to_string(i) + "\r\n[POI]\r\nLabel=Object " + std::to_string(i) + "\r\nNas=" +
-               std::to_string(i) + "\r\n[END]\r\n";
-    return map;
 }
 
 // Whether the process has a file open in folder (its new output, named or

@@ -96,4 +96,15 @@ inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false,
     return settings;
 }
 
+// Small objects, each with a commented match before it and a match in it,
+// repeated to at least size bytes.
+inline std::string ManyObjects(std::size_t size)
+{
+    std::string map;
+    for (int i = 0; map.size() < size; ++i)
+        map += "; Nas=" + std::to_string(i) + "\r\n[POI]\r\nLabel=Object " + std::to_string(i) + "\r\nNas=" +
+               std::to_string(i) + "\r\n[END]\r\n";
+    return map;
+}
+
 }  // namespace mpremark::test
