@@ -35,9 +35,20 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& settings
     TLineWriter output(files, outputPath);
     THeldLines comments(files, options.HoldLimit);
     THeldLines held(files, options.HoldLimit);
+    const TLineSieve sieve(settings);
 
     bool inObject = false;
     while (!input.AtEnd()) {
+        // Lines that are no scanned header, no end line and have not the
+        // fragment stay with the lines around them: many at once.
+        if (const std::string_view lines = input.ReadPlainLines(sieve); !lines.empty()) {
+            if (inObject)
+                held.AddLines(lines);
+            else
+                output.WriteLines(lines);
+            continue;
+        }
+
         const std::string_view line = input.ReadNextLine();
         const TObjectTags tags = ObjectTagsIn(line);
         if (IsScannedHeader(tags, settings))

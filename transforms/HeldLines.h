@@ -3,11 +3,17 @@
 // bound, and past it in a private scratch file (created on first need, gone
 // when the holder is destroyed). Memory stays bounded however long the
 // object is.
+//
+// The lines are held as they will be written, each followed by CR LF, in
+// memory and in the scratch file alike, and given back line by line by one
+// reading of that form. So a held line may be any bytes but an LF (and no
+// line as read holds one).
 
 #include "FileSystem.h"
 #include "LineWriter.h"
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,18 +32,43 @@ public:
     THeldLines& operator=(const THeldLines&) = delete;
 
     // Holds the line prefix + line.
-    void Add(std::string_view line, std::string_view prefix = {});
+    void Add(std::string_view line, std::string_view prefix = {})
+    {
+        const std::size_t size = prefix.size() + line.size() + 2;
+        if (size > MemoryLimit_ - Used_ || !Memory_)
+            return AddPastRoom(line, prefix);
+        char* at = Memory_.get() + Used_;
+        for (char c : prefix)
+            *at++ = c;
+        std::memcpy(at, line.data(), line.size());
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        Used_ += size;
+    }
+    // Holds whole lines at once: bytes that already are lines, each ending in
+    // CR LF.
+    void AddLines(std::string_view lines)
+    {
+        if (lines.size() > MemoryLimit_ - Used_ || !Memory_)
+            return AddLinesPastRoom(lines);
+        std::memcpy(Memory_.get() + Used_, lines.data(), lines.size());
+        Used_ += lines.size();
+    }
     bool Empty() const { return Used_ == 0 && !Spilled_; }
 
     // Writes every held line in the order held, then holds none.
     void WriteTo(TLineWriter& out);
-    // Hands every held line to take in the order held, then holds none. Only
-    // for lines as a TLineReader returns them (no leading blank, never empty),
-    // which is what the scratch file gives back when re-read.
+    // Hands every held line to take, as it was held, in the order held; then
+    // holds none.
     void TakeEach(const std::function<void(std::string_view)>& take);
     void Clear();
 
 private:
+    void AddPastRoom(std::string_view line, std::string_view prefix);
+    void AddLinesPastRoom(std::string_view lines);
+    // Makes room in memory for size more bytes, spilling what is there.
+    // False when they are more than memory may ever hold.
+    bool MakeRoom(std::size_t size);
     void Spill();
 
     TFileSystem& Files_;

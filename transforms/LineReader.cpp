@@ -1,5 +1,7 @@
 #include "LineReader.h"
 
+#include "StopMap.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -30,6 +32,7 @@ void TLineReader::Close()
     Buffer_.reset();
     Capacity_ = Pos_ = Filled_ = 0;
     FileDone_ = true;
+    MapSieve_ = nullptr;
 }
 
 bool TLineReader::Fill(std::size_t keepFrom)
@@ -53,6 +56,8 @@ bool TLineReader::Fill(std::size_t keepFrom)
     }
     Pos_ = 0;
     Filled_ = kept;
+    CaughtLine_ = std::size_t(-1);
+    MapSieve_ = nullptr;
     const std::size_t got = File_->Read(Buffer_.get() + Filled_, Capacity_ - Filled_);
     if (got == 0) {
         FileDone_ = true;
@@ -64,7 +69,7 @@ bool TLineReader::Fill(std::size_t keepFrom)
     return true;
 }
 
-bool TLineReader::AtEnd()
+bool TLineReader::SkipToLine()
 {
     for (;;) {
         if (Stopped_)
@@ -85,10 +90,11 @@ bool TLineReader::AtEnd()
     }
 }
 
-std::string_view TLineReader::ReadNextLine()
+std::string_view TLineReader::ReadLineAsTheRulesSay()
 {
     if (AtEnd())
         return {};
+    CaughtLine_ = std::size_t(-1);
 
     // Find the end of the physical line, reading on while it crosses blocks.
     std::size_t searched = Pos_;
@@ -117,8 +123,10 @@ std::string_view TLineReader::ReadNextLine()
     // skipped, and a second Ctrl-Z in that rest ends the input.
     if (const void* z = HoldsCtrlZ_ ? std::memchr(line, CtrlZ, length) : nullptr) {
         const std::size_t cut = static_cast<const char*>(z) - line;
-        if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1))
+        if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1)) {
             Stopped_ = true;
+            Pos_ = Filled_;  // so that AtEnd looks no further
+        }
         length = cut;
     }
 
@@ -134,6 +142,48 @@ std::string_view TLineReader::ReadNextLine()
         length = out - line;
     }
     return std::string_view(line, length);
+}
+
+}  // namespace mpremark
+
+namespace mpremark {
+
+std::string_view TLineReader::FindPlainLines(const TLineSieve& sieve)
+{
+    // A buffer grown for a long line is left to ReadNextLine.
+    if (AtEnd() || Capacity_ != BlockSize_)
+        return {};
+    const char* const buffer = Buffer_.get();
+    if (MapSieve_ != &sieve) {
+        Map_.Build(buffer, Filled_, sieve.Stops());
+        MapSieve_ = &sieve;
+    }
+    const std::size_t start = Pos_;
+    const std::size_t stop = Map_.NextStop(start);
+    std::size_t end;  // of the run
+    if (stop == Filled_) {
+        // Every whole line of the rest of the block.
+        end = std::max(start, Map_.LineStart(Filled_));
+    } else if (buffer[stop] == Lf) {
+        // The line that ends here is plain; the next one begins with a blank
+        // or is no plain line.
+        end = stop + 1;
+    } else {
+        // A line the sieve catches, or no plain line: the run ends before it,
+        // and ReadNextLine reads it; at once when it is plain, that is when
+        // its stop is no byte 26 and no lone CR, it ends in CR LF, and no
+        // other stop lies before its LF.
+        end = std::max(start, Map_.LineStart(stop));
+        CaughtLine_ = end;
+        const std::size_t lf = Map_.NextLineEnd(stop);
+        const char c = buffer[stop];
+        CaughtLineEnd_ = lf < Filled_ && buffer[lf - 1] == Cr && !Map_.HasStop(stop + 1, lf) && c != CtrlZ &&
+                                 (c != Cr || stop + 1 == lf)
+                             ? lf
+                             : std::string_view::npos;
+    }
+    Pos_ = end;
+    return std::string_view(buffer + start, end - start);
 }
 
 }  // namespace mpremark

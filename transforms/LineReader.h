@@ -8,8 +8,14 @@
 //   ends the input).
 // Bytes are never decoded. The file is read in large blocks; a line is
 // returned as a view into the block, copied only when it crosses one.
+//
+// Most lines of a map are plain (CR LF at the end and nothing to drop) and
+// are let through by a pass unchanged: ReadPlainLines hands out a run of them
+// at once, as they stand in the block.
 
 #include "FileSystem.h"
+#include "LineSieve.h"
+#include "StopMap.h"
 
 #include <cstddef>
 #include <memory>
@@ -32,13 +38,44 @@ public:
     TLineReader(const TLineReader&) = delete;
     TLineReader& operator=(const TLineReader&) = delete;
 
-    bool AtEnd();
-    // The next line; valid until the next call of AtEnd or ReadNextLine.
-    // Call only after AtEnd returned false.
-    std::string_view ReadNextLine();
+    bool AtEnd()
+    {
+        // At a byte above 32 there is nothing to skip.
+        return !(Pos_ < Filled_ && static_cast<unsigned char>(Buffer_[Pos_]) > 32) && SkipToLine();
+    }
+    // The next line; valid until the next call of AtEnd, ReadNextLine or
+    // ReadPlainLines. Call only after AtEnd returned false.
+    std::string_view ReadNextLine()
+    {
+        if (Pos_ == CaughtLine_ && CaughtLineEnd_ != std::size_t(-1)) {
+            // Known plain: the line is its bytes before the CR LF.
+            const std::string_view line(Buffer_.get() + Pos_, CaughtLineEnd_ - 1 - Pos_);
+            Pos_ = CaughtLineEnd_ + 1;
+            CaughtLine_ = std::size_t(-1);
+            return line;
+        }
+        return ReadLineAsTheRulesSay();
+    }
+    // The lines from the read position on that the sieve lets through and
+    // that ReadNextLine would give back as they stand, with nothing skipped
+    // before them: whole lines, each with its CR LF, as in the file. None
+    // (an empty view) when the next line is not such a line; ReadNextLine
+    // reads it. Valid as ReadNextLine's line. Call only after AtEnd returned
+    // false.
+    std::string_view ReadPlainLines(const TLineSieve& sieve)
+    {
+        // None before the line that stopped the last run.
+        return Pos_ == CaughtLine_ ? std::string_view() : FindPlainLines(sieve);
+    }
     void Close();
 
 private:
+    // AtEnd past its first look.
+    bool SkipToLine();
+    // ReadNextLine for any line, byte by byte.
+    std::string_view ReadLineAsTheRulesSay();
+    // ReadPlainLines past its first look.
+    std::string_view FindPlainLines(const TLineSieve& sieve);
     // Reads more of the file behind the bytes from keepFrom on, moving them
     // to the front of the buffer (and growing it when they fill it).
     // Returns false at the end of the file.
@@ -54,6 +91,13 @@ private:
     bool FileDone_ = false;   // the file has no more bytes
     bool Stopped_ = false;    // a Ctrl-Z ended the input
     bool HoldsCtrlZ_ = false; // the buffer has a Ctrl-Z somewhere
+    // The line that stopped the last run of plain lines: where it begins
+    // (no line when not Pos_), and its LF when it is a plain line (else npos).
+    std::size_t CaughtLine_ = std::size_t(-1);
+    std::size_t CaughtLineEnd_ = 0;
+    // The stops of the sieve MapSieve_ in the buffer, once they are needed.
+    TStopMap Map_;
+    const TLineSieve* MapSieve_ = nullptr;
 };
 
 }  // namespace mpremark

@@ -47,23 +47,10 @@ void TLineWriter::Flush()
     }
 }
 
-void TLineWriter::WriteLine(std::string_view line)
+void TLineWriter::WriteLinePastRoom(std::string_view line)
 {
-    if (line.size() + 2 <= Capacity_ - Used_) {
-        char* at = Buffer_.get() + Used_;
-        std::memcpy(at, line.data(), line.size());
-        at[line.size()] = '\r';
-        at[line.size() + 1] = '\n';
-        Used_ += line.size() + 2;
-        return;
-    }
     Put(line.data(), line.size());
     Put("\r\n", 2);
-}
-
-void TLineWriter::WriteLines(std::string_view lines)
-{
-    Put(lines.data(), lines.size());
 }
 
 void TLineWriter::Close()

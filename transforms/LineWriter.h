@@ -8,6 +8,7 @@
 #include "FileSystem.h"
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,13 +29,29 @@ public:
     TLineWriter(const TLineWriter&) = delete;
     TLineWriter& operator=(const TLineWriter&) = delete;
 
-    void WriteLine(std::string_view line);
+    void WriteLine(std::string_view line)
+    {
+        if (line.size() + 2 > Capacity_ - Used_)
+            return WriteLinePastRoom(line);
+        char* at = Buffer_.get() + Used_;
+        std::memcpy(at, line.data(), line.size());
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+        Used_ += line.size() + 2;
+    }
     // Bytes that already are whole lines, each ending in CR LF.
-    void WriteLines(std::string_view lines);
+    void WriteLines(std::string_view lines)
+    {
+        if (lines.size() > Capacity_ - Used_ || lines.empty())
+            return Put(lines.data(), lines.size());
+        std::memcpy(Buffer_.get() + Used_, lines.data(), lines.size());
+        Used_ += lines.size();
+    }
     // Writes out what is buffered and puts the file in place.
     void Close();
 
 private:
+    void WriteLinePastRoom(std::string_view line);
     void Put(const char* data, std::size_t size);
     void Flush();
 

@@ -17,7 +17,10 @@ TObjectTags ObjectTagsIn(std::string_view line)
     TObjectTags tags;
     const char* const end = line.data() + line.size();
     const char* at = line.data();
-    while (const void* found = std::memchr(at, '[', end - at)) {
+    while (at != end) {
+        const void* found = std::memchr(at, TagStart, end - at);
+        if (!found)
+            break;
         at = static_cast<const char*>(found) + 1;
         const std::string_view rest(at, end - at);
         if (Follows(rest, "POI]"))
@@ -32,40 +35,14 @@ TObjectTags ObjectTagsIn(std::string_view line)
     return tags;
 }
 
-bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
-{
-    return (!settings.SkipPolygon && tags.Polygon) || (!settings.SkipPoi && tags.Poi) ||
-           (!settings.SkipPolyline && tags.Polyline);
-}
-
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings)
 {
     return IsScannedHeader(ObjectTagsIn(line), settings);
 }
 
-bool IsEndLine(const TObjectTags& tags)
-{
-    return tags.End;
-}
-
 bool IsEndLine(std::string_view line)
 {
     return IsEndLine(ObjectTagsIn(line));
-}
-
-bool HasFragment(std::string_view line, const TScanSettings& settings)
-{
-    return !settings.Fragment.empty() && line.find(settings.Fragment) != std::string_view::npos;
-}
-
-bool HasObjectTag(const TObjectTags& tags)
-{
-    return tags.Poi || tags.Polyline || tags.Polygon || tags.End;
-}
-
-bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings)
-{
-    return !HasObjectTag(tags) && HasFragment(line, settings);
 }
 
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings)

@@ -18,9 +18,12 @@ struct TScanSettings {
     bool SkipPolygon = true;
 };
 
+// The byte every object tag begins with.
+constexpr char TagStart = '[';
+
 // The object tags a line contains, anywhere in it. Every tag begins with
-// "[", so one look at each "[" of the line finds them all; the passes take
-// them once per line and ask the tests below of them.
+// TagStart, so one look at each "[" of the line finds them all; the passes
+// take them once per line and ask the tests below of them.
 struct TObjectTags {
     bool Poi = false;       // "[POI]"
     bool Polyline = false;  // "[POLYLINE]"
@@ -31,23 +34,39 @@ TObjectTags ObjectTagsIn(std::string_view line);
 
 // The line opens an object of a kind that is scanned: it contains "[POLYGON]",
 // "[POI]" or "[POLYLINE]" and that kind is not skipped.
-bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings);
+inline bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
+{
+    return (!settings.SkipPolygon && tags.Polygon) || (!settings.SkipPoi && tags.Poi) ||
+           (!settings.SkipPolyline && tags.Polyline);
+}
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings);
 
 // The line closes an object: it contains "[END]".
-bool IsEndLine(const TObjectTags& tags);
+inline bool IsEndLine(const TObjectTags& tags)
+{
+    return tags.End;
+}
 bool IsEndLine(std::string_view line);
 
 // The line contains the fragment; an empty fragment is in no line.
-bool HasFragment(std::string_view line, const TScanSettings& settings);
+inline bool HasFragment(std::string_view line, const TScanSettings& settings)
+{
+    return !settings.Fragment.empty() && line.find(settings.Fragment) != std::string_view::npos;
+}
 
 // The line contains one of the object tags, of any kind, skipped or not.
-bool HasObjectTag(const TObjectTags& tags);
+inline bool HasObjectTag(const TObjectTags& tags)
+{
+    return tags.Poi || tags.Polyline || tags.Polygon || tags.End;
+}
 
 // A line the passes move: it has the fragment and no object tag. A header or
 // an end line stays where it is whatever it contains, so that no object
 // loses its header or its end line.
-bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings);
+inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings)
+{
+    return !HasObjectTag(tags) && HasFragment(line, settings);
+}
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
 
 }  // namespace mpremark

@@ -57,9 +57,21 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
     TLineWriter output(files, outputPath);
     THeldLines pending(files, options.HoldLimit);   // from a match before the header
     THeldLines restored(files, options.HoldLimit);  // uncommented, for the end line
+    const TLineSieve sieve(settings);
 
     bool inObject = false;
     while (!input.AtEnd()) {
+        // Lines that are no scanned header, no end line and have not the
+        // fragment go out where they stand, or wait with the pending ones:
+        // many at once.
+        if (const std::string_view lines = input.ReadPlainLines(sieve); !lines.empty()) {
+            if (!pending.Empty())
+                pending.AddLines(lines);
+            else
+                output.WriteLines(lines);
+            continue;
+        }
+
         const std::string_view line = input.ReadNextLine();
         const TObjectTags tags = ObjectTagsIn(line);
         if (!inObject && IsScannedHeader(tags, settings)) {
