@@ -64,8 +64,6 @@ bool TLineReader::Fill(std::size_t keepFrom)
         return false;
     }
     Filled_ += got;
-    // Ctrl-Z is rare: one search of the whole buffer spares one per line.
-    HoldsCtrlZ_ = std::memchr(Buffer_.get(), CtrlZ, Filled_) != nullptr;
     return true;
 }
 
@@ -121,7 +119,7 @@ std::string_view TLineReader::ReadLineAsTheRulesSay()
 
     // A Ctrl-Z ends the line's text; the rest of the physical line is
     // skipped, and a second Ctrl-Z in that rest ends the input.
-    if (const void* z = HoldsCtrlZ_ ? std::memchr(line, CtrlZ, length) : nullptr) {
+    if (const void* z = std::memchr(line, CtrlZ, length)) {
         const std::size_t cut = static_cast<const char*>(z) - line;
         if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1)) {
             Stopped_ = true;
@@ -173,12 +171,11 @@ std::string_view TLineReader::FindPlainLines(const TLineSieve& sieve)
         // and ReadNextLine reads it; at once when it is plain, that is when
         // its stop is no byte 26 and no lone CR, it ends in CR LF, and no
         // other stop lies before its LF.
-        end = std::max(start, Map_.LineStart(stop));
+        end = stop > start && buffer[stop - 1] != Lf ? std::max(start, Map_.LineStart(stop)) : stop;
         CaughtLine_ = end;
-        const std::size_t lf = Map_.NextLineEnd(stop);
+        const std::size_t lf = Map_.LineEndAfterLoneStop(stop);
         const char c = buffer[stop];
-        CaughtLineEnd_ = lf < Filled_ && buffer[lf - 1] == Cr && !Map_.HasStop(stop + 1, lf) && c != CtrlZ &&
-                                 (c != Cr || stop + 1 == lf)
+        CaughtLineEnd_ = lf < Filled_ && buffer[lf - 1] == Cr && c != CtrlZ && (c != Cr || stop + 1 == lf)
                              ? lf
                              : std::string_view::npos;
     }

@@ -90,7 +90,6 @@ private:
     std::size_t Filled_ = 0;  // end of the bytes in the buffer
     bool FileDone_ = false;   // the file has no more bytes
     bool Stopped_ = false;    // a Ctrl-Z ended the input
-    bool HoldsCtrlZ_ = false; // the buffer has a Ctrl-Z somewhere
     // The line that stopped the last run of plain lines: where it begins
     // (no line when not Pos_), and its LF when it is a plain line (else npos).
     std::size_t CaughtLine_ = std::size_t(-1);

@@ -265,4 +265,10 @@ std::size_t TStopMap::LineStartFarBack(std::size_t at) const
     return word * 64 + HighestBit(before) + 1;
 }
 
+std::size_t TStopMap::LineEndAfterLoneStopFarOn(std::size_t stop) const
+{
+    const std::size_t lineEnd = NextLineEnd(stop);
+    return NextStop(stop + 1) < lineEnd ? std::size_t(-1) : lineEnd;
+}
+
 }  // namespace mpremark

@@ -47,16 +47,17 @@ public:
 
     // The first stop at or after from, or the size when there is none.
     std::size_t NextStop(std::size_t from) const { return NextBit(Stops_.get(), from); }
-    // Whether a stop lies in [from, to).
-    bool HasStop(std::size_t from, std::size_t to) const
+    // The first LF after the stop at stop, when no other stop lies between
+    // them; else npos (and the size when the block has no such LF).
+    std::size_t LineEndAfterLoneStop(std::size_t stop) const
     {
-        for (; from < to; from = (from / 64 + 1) * 64) {
-            const std::uint64_t inRange = ~std::uint64_t(0) << (from % 64) &
-                                          (to / 64 > from / 64 ? ~std::uint64_t(0) : ~(~std::uint64_t(0) << (to % 64)));
-            if (Stops_[from / 64] & inRange)
-                return true;
-        }
-        return false;
+        // Most often both are in the same word.
+        const std::uint64_t lineEnds = LineEnds_[stop / 64] >> (stop % 64);
+        if (!lineEnds)
+            return LineEndAfterLoneStopFarOn(stop);
+        const int toLineEnd = LowestBit(lineEnds);
+        const std::uint64_t between = ((std::uint64_t(1) << toLineEnd) - 1) & ~std::uint64_t(1);
+        return (Stops_[stop / 64] >> (stop % 64)) & between ? std::size_t(-1) : stop + toLineEnd;
     }
     // The first LF at or after from, or the size when there is none.
     std::size_t NextLineEnd(std::size_t from) const { return NextBit(LineEnds_.get(), from); }
@@ -88,6 +89,7 @@ private:
         return word * 64 + LowestBit(ahead);  // no bit lies past the size
     }
     std::size_t LineStartFarBack(std::size_t at) const;
+    std::size_t LineEndAfterLoneStopFarOn(std::size_t stop) const;
 
     static int LowestBit(std::uint64_t word)
     {
