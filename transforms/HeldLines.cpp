@@ -2,41 +2,8 @@
 
 #include "LineReader.h"
 
-#include <cstring>
-#include <vector>
 
 namespace mpremark {
-
-namespace {
-
-// The held form read back: blocks of bytes, each line ending in CR LF, cut
-// anywhere; hands out every line without its CR LF.
-class TCrLfLines {
-public:
-    explicit TCrLfLines(const std::function<void(std::string_view)>& take) : Take_(take) {}
-
-    void Feed(std::string_view block)
-    {
-        for (std::size_t lf; (lf = block.find('\n')) != std::string_view::npos; block.remove_prefix(lf + 1)) {
-            if (Partial_.empty()) {
-                Take_(block.substr(0, lf - 1));
-            } else {
-                Partial_.append(block.data(), lf);
-                Partial_.pop_back();
-                Take_(Partial_);
-                Partial_.clear();
-            }
-        }
-        if (!block.empty())
-            Partial_.append(block.data(), block.size());
-    }
-
-private:
-    const std::function<void(std::string_view)>& Take_;
-    std::string Partial_;  // a line begun in an earlier block
-};
-
-}  // namespace
 
 THeldLines::THeldLines(TFileSystem& files, std::size_t memoryLimit)
     : Files_(files), MemoryLimit_(memoryLimit)
@@ -98,29 +65,22 @@ void THeldLines::Spill()
     Spilled_ = true;
 }
 
-void THeldLines::WriteTo(TLineWriter& out)
+void THeldLines::WriteSpilledTo(TLineWriter& out)
 {
-    if (Spilled_) {
-        Scratch_->Rewind();
-        std::vector<char> block(TLineReader::DefaultBlockSize);
-        while (std::size_t got = Scratch_->Read(block.data(), block.size()))
-            out.WriteLines(std::string_view(block.data(), got));
-    }
+    for (std::string_view block = ReadSpilled(true); !block.empty(); block = ReadSpilled(false))
+        out.WriteLines(block);
     out.WriteLines(std::string_view(Memory_.get(), Used_));
     Clear();
 }
 
-void THeldLines::TakeEach(const std::function<void(std::string_view)>& take)
+std::string_view THeldLines::ReadSpilled(bool first)
 {
-    TCrLfLines lines(take);
-    if (Spilled_) {
+    if (first) {
         Scratch_->Rewind();
-        std::vector<char> block(TLineReader::DefaultBlockSize);
-        while (std::size_t got = Scratch_->Read(block.data(), block.size()))
-            lines.Feed(std::string_view(block.data(), got));
+        if (!Block_)
+            Block_.reset(new char[TLineReader::DefaultBlockSize]);
     }
-    lines.Feed(std::string_view(Memory_.get(), Used_));
-    Clear();
+    return std::string_view(Block_.get(), Scratch_->Read(Block_.get(), TLineReader::DefaultBlockSize));
 }
 
 void THeldLines::Clear()

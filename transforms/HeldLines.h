@@ -9,12 +9,13 @@
 // reading of that form. So a held line may be any bytes but an LF (and no
 // line as read holds one).
 
+#include "CopyBytes.h"
+#include "CrLfLines.h"
 #include "FileSystem.h"
 #include "LineWriter.h"
 
 #include <cstddef>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,7 +41,7 @@ public:
         char* at = Memory_.get() + Used_;
         for (char c : prefix)
             *at++ = c;
-        std::memcpy(at, line.data(), line.size());
+        CopyBytes(at, line.data(), line.size());
         at[line.size()] = '\r';
         at[line.size() + 1] = '\n';
         Used_ += size;
@@ -51,21 +52,40 @@ public:
     {
         if (lines.size() > MemoryLimit_ - Used_ || !Memory_)
             return AddLinesPastRoom(lines);
-        std::memcpy(Memory_.get() + Used_, lines.data(), lines.size());
+        CopyBytes(Memory_.get() + Used_, lines.data(), lines.size());
         Used_ += lines.size();
     }
     bool Empty() const { return Used_ == 0 && !Spilled_; }
 
     // Writes every held line in the order held, then holds none.
-    void WriteTo(TLineWriter& out);
+    void WriteTo(TLineWriter& out)
+    {
+        if (Spilled_)
+            return WriteSpilledTo(out);
+        out.WriteLines(std::string_view(Memory_.get(), Used_));
+        Used_ = 0;
+    }
     // Hands every held line to take, as it was held, in the order held; then
-    // holds none.
-    void TakeEach(const std::function<void(std::string_view)>& take);
+    // holds none. The lines in memory and those spilled are read back alike.
+    template <class TTake>
+    void TakeEach(TTake&& take)
+    {
+        TCrLfLines lines;
+        if (Spilled_)
+            for (std::string_view block = ReadSpilled(true); !block.empty(); block = ReadSpilled(false))
+                lines.Feed(block, take);
+        lines.Feed(std::string_view(Memory_.get(), Used_), take);
+        Clear();
+    }
     void Clear();
 
 private:
     void AddPastRoom(std::string_view line, std::string_view prefix);
     void AddLinesPastRoom(std::string_view lines);
+    void WriteSpilledTo(TLineWriter& out);
+    // The next block of the scratch file, from its start when first; empty
+    // at its end.
+    std::string_view ReadSpilled(bool first);
     // Makes room in memory for size more bytes, spilling what is there.
     // False when they are more than memory may ever hold.
     bool MakeRoom(std::size_t size);
@@ -77,6 +97,7 @@ private:
     std::size_t Used_ = 0;
     std::unique_ptr<TScratchFile> Scratch_;
     bool Spilled_ = false;  // the scratch file holds the first lines
+    std::unique_ptr<char[]> Block_;  // for reading the scratch file back
 };
 
 }  // namespace mpremark

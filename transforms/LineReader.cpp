@@ -146,41 +146,20 @@ std::string_view TLineReader::ReadLineAsTheRulesSay()
 
 namespace mpremark {
 
-std::string_view TLineReader::FindPlainLines(const TLineSieve& sieve)
+bool TLineReader::MapStops(const TLineSieve& sieve)
 {
-    // A buffer grown for a long line is left to ReadNextLine.
-    if (AtEnd() || Capacity_ != BlockSize_)
-        return {};
-    const char* const buffer = Buffer_.get();
-    if (MapSieve_ != &sieve) {
-        Map_.Build(buffer, Filled_, sieve.Stops());
-        MapSieve_ = &sieve;
-    }
+    if (Capacity_ != BlockSize_)
+        return false;
+    Map_.Build(Buffer_.get(), Filled_, sieve.Stops());
+    MapSieve_ = &sieve;
+    return true;
+}
+
+std::string_view TLineReader::RestOfBlock()
+{
     const std::size_t start = Pos_;
-    const std::size_t stop = Map_.NextStop(start);
-    std::size_t end;  // of the run
-    if (stop == Filled_) {
-        // Every whole line of the rest of the block.
-        end = std::max(start, Map_.LineStart(Filled_));
-    } else if (buffer[stop] == Lf) {
-        // The line that ends here is plain; the next one begins with a blank
-        // or is no plain line.
-        end = stop + 1;
-    } else {
-        // A line the sieve catches, or no plain line: the run ends before it,
-        // and ReadNextLine reads it; at once when it is plain, that is when
-        // its stop is no byte 26 and no lone CR, it ends in CR LF, and no
-        // other stop lies before its LF.
-        end = stop > start && buffer[stop - 1] != Lf ? std::max(start, Map_.LineStart(stop)) : stop;
-        CaughtLine_ = end;
-        const std::size_t lf = Map_.LineEndAfterLoneStop(stop);
-        const char c = buffer[stop];
-        CaughtLineEnd_ = lf < Filled_ && buffer[lf - 1] == Cr && c != CtrlZ && (c != Cr || stop + 1 == lf)
-                             ? lf
-                             : std::string_view::npos;
-    }
-    Pos_ = end;
-    return std::string_view(buffer + start, end - start);
+    Pos_ = std::max(start, Map_.LineStart(Filled_));
+    return std::string_view(Buffer_.get() + start, Pos_ - start);
 }
 
 }  // namespace mpremark

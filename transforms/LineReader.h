@@ -17,6 +17,7 @@
 #include "LineSieve.h"
 #include "StopMap.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -65,7 +66,25 @@ public:
     std::string_view ReadPlainLines(const TLineSieve& sieve)
     {
         // None before the line that stopped the last run.
-        return Pos_ == CaughtLine_ ? std::string_view() : FindPlainLines(sieve);
+        if (Pos_ == CaughtLine_ || AtEnd() || (MapSieve_ != &sieve && !MapStops(sieve)))
+            return {};
+        const char* const buffer = Buffer_.get();
+        const std::size_t start = Pos_;
+        const std::size_t stop = Map_.NextStop(start);
+        if (stop == Filled_)
+            return RestOfBlock();
+        std::size_t end = stop + 1;
+        if (buffer[stop] != '\n') {
+            // A line the sieve catches, or no plain line: the run ends
+            // before it, and ReadNextLine reads it.
+            end = stop == start || buffer[stop - 1] == '\n' ? stop : std::max(start, Map_.LineStart(stop));
+            CaughtLine_ = end;
+            CaughtLineEnd_ = PlainLineEnd(stop);
+        }
+        // Else the line that ends at the stop is plain, and the next one
+        // begins with a blank or is no plain line.
+        Pos_ = end;
+        return std::string_view(buffer + start, end - start);
     }
     void Close();
 
@@ -74,8 +93,23 @@ private:
     bool SkipToLine();
     // ReadNextLine for any line, byte by byte.
     std::string_view ReadLineAsTheRulesSay();
-    // ReadPlainLines past its first look.
-    std::string_view FindPlainLines(const TLineSieve& sieve);
+    // Maps the stops of the sieve in the buffer; false when the buffer was
+    // grown for a long line, which is left to ReadNextLine.
+    bool MapStops(const TLineSieve& sieve);
+    // ReadPlainLines with no stop before the end of the block: every whole
+    // line of the rest of it.
+    std::string_view RestOfBlock();
+    // The LF of the line in which the stop at stop stands, when it is a plain
+    // line and the stop a mark or pair that ReadNextLine gives back as it
+    // stands; else npos.
+    std::size_t PlainLineEnd(std::size_t stop) const
+    {
+        const std::size_t lf = Map_.LineEndAfterLoneStop(stop);
+        const char c = Buffer_[stop];
+        return lf < Filled_ && Buffer_[lf - 1] == '\r' && c != 26 && (c != '\r' || stop + 1 == lf)
+                   ? lf
+                   : std::size_t(-1);
+    }
     // Reads more of the file behind the bytes from keepFrom on, moving them
     // to the front of the buffer (and growing it when they fill it).
     // Returns false at the end of the file.

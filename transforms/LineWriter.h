@@ -5,6 +5,7 @@
 // The output takes the place of its name only at Close. A writer destroyed
 // without Close (a pass that stopped on an error) leaves the name as it was.
 
+#include "CopyBytes.h"
 #include "FileSystem.h"
 
 #include <cstddef>
@@ -34,7 +35,7 @@ public:
         if (line.size() + 2 > Capacity_ - Used_)
             return WriteLinePastRoom(line);
         char* at = Buffer_.get() + Used_;
-        std::memcpy(at, line.data(), line.size());
+        CopyBytes(at, line.data(), line.size());
         at[line.size()] = '\r';
         at[line.size() + 1] = '\n';
         Used_ += line.size() + 2;
@@ -44,7 +45,7 @@ public:
     {
         if (lines.size() > Capacity_ - Used_ || lines.empty())
             return Put(lines.data(), lines.size());
-        std::memcpy(Buffer_.get() + Used_, lines.data(), lines.size());
+        CopyBytes(Buffer_.get() + Used_, lines.data(), lines.size());
         Used_ += lines.size();
     }
     // Writes out what is buffered and puts the file in place.
