@@ -41,8 +41,16 @@ public:
 
     bool AtEnd()
     {
-        // At a byte above 32 there is nothing to skip.
-        return !(Pos_ < Filled_ && static_cast<unsigned char>(Buffer_[Pos_]) > 32) && SkipToLine();
+        // The blanks before a line are skipped here; the end of the buffer
+        // and a byte 26 are left to SkipToLine.
+        for (; Pos_ < Filled_; ++Pos_) {
+            const unsigned char c = static_cast<unsigned char>(Buffer_[Pos_]);
+            if (c > 32)
+                return false;
+            if (c == 26)
+                break;
+        }
+        return SkipToLine();
     }
     // The next line; valid until the next call of AtEnd, ReadNextLine or
     // ReadPlainLines. Call only after AtEnd returned false.
@@ -66,7 +74,7 @@ public:
     std::string_view ReadPlainLines(const TLineSieve& sieve)
     {
         // None before the line that stopped the last run.
-        if (Pos_ == CaughtLine_ || AtEnd() || (MapSieve_ != &sieve && !MapStops(sieve)))
+        if (Pos_ == CaughtLine_ || (MapSieve_ != &sieve && !MapStops(sieve)))
             return {};
         const char* const buffer = Buffer_.get();
         const std::size_t start = Pos_;

@@ -129,6 +129,12 @@ inline TObjectTags ObjectTagsIn(std::string_view line)
     TObjectTags tags;
     const char* const begin = line.data();
     const char* const end = begin + line.size();
+    // Most lines with a tag are "[POI]" or "[END]" alone.
+    if (line.size() == 5 && begin[0] == TagStart) {
+        tags.Poi = Follows(begin + 1, end, "POI]");
+        tags.End = Follows(begin + 1, end, "END]");
+        return tags;
+    }
     for (const char* at = FindTagStart(begin, begin, end); at != end; at = FindTagStart(begin, at, end)) {
         ++at;
         // Past a tag at once: no tag begins inside another.
