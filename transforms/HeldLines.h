@@ -36,24 +36,28 @@ public:
     void Add(std::string_view line, std::string_view prefix = {})
     {
         const std::size_t size = prefix.size() + line.size() + 2;
-        if (size > MemoryLimit_ - Used_ || !Memory_)
+        const std::size_t used = Used_;
+        char* const memory = Memory_.get();
+        if (size > MemoryLimit_ - used || !memory)
             return AddPastRoom(line, prefix);
-        char* at = Memory_.get() + Used_;
+        Used_ = used + size;
+        char* at = memory + used;
         for (char c : prefix)
             *at++ = c;
         CopyBytes(at, line.data(), line.size());
         at[line.size()] = '\r';
         at[line.size() + 1] = '\n';
-        Used_ += size;
     }
     // Holds whole lines at once: bytes that already are lines, each ending in
     // CR LF.
     void AddLines(std::string_view lines)
     {
-        if (lines.size() > MemoryLimit_ - Used_ || !Memory_)
+        const std::size_t used = Used_;
+        char* const memory = Memory_.get();
+        if (lines.size() > MemoryLimit_ - used || !memory)
             return AddLinesPastRoom(lines);
-        CopyBytes(Memory_.get() + Used_, lines.data(), lines.size());
-        Used_ += lines.size();
+        Used_ = used + lines.size();
+        CopyBytes(memory + used, lines.data(), lines.size());
     }
     bool Empty() const { return Used_ == 0 && !Spilled_; }
 

@@ -43,25 +43,32 @@ public:
     {
         // The blanks before a line are skipped here; the end of the buffer
         // and a byte 26 are left to SkipToLine.
-        for (; Pos_ < Filled_; ++Pos_) {
-            const unsigned char c = static_cast<unsigned char>(Buffer_[Pos_]);
-            if (c > 32)
+        const char* const buffer = Buffer_.get();
+        const std::size_t filled = Filled_;
+        std::size_t pos = Pos_;
+        for (; pos < filled; ++pos) {
+            const unsigned char c = static_cast<unsigned char>(buffer[pos]);
+            if (c > 32) {
+                Pos_ = pos;
                 return false;
+            }
             if (c == 26)
                 break;
         }
+        Pos_ = pos;
         return SkipToLine();
     }
     // The next line; valid until the next call of AtEnd, ReadNextLine or
     // ReadPlainLines. Call only after AtEnd returned false.
     std::string_view ReadNextLine()
     {
-        if (Pos_ == CaughtLine_ && CaughtLineEnd_ != std::size_t(-1)) {
+        const std::size_t pos = Pos_;
+        const std::size_t lineEnd = CaughtLineEnd_;
+        if (pos == CaughtLine_ && lineEnd != std::size_t(-1)) {
             // Known plain: the line is its bytes before the CR LF.
-            const std::string_view line(Buffer_.get() + Pos_, CaughtLineEnd_ - 1 - Pos_);
-            Pos_ = CaughtLineEnd_ + 1;
+            Pos_ = lineEnd + 1;
             CaughtLine_ = std::size_t(-1);
-            return line;
+            return std::string_view(Buffer_.get() + pos, lineEnd - 1 - pos);
         }
         return ReadLineAsTheRulesSay();
     }
@@ -74,10 +81,10 @@ public:
     std::string_view ReadPlainLines(const TLineSieve& sieve)
     {
         // None before the line that stopped the last run.
-        if (Pos_ == CaughtLine_ || (MapSieve_ != &sieve && !MapStops(sieve)))
+        const std::size_t start = Pos_;
+        if (start == CaughtLine_ || (MapSieve_ != &sieve && !MapStops(sieve)))
             return {};
         const char* const buffer = Buffer_.get();
-        const std::size_t start = Pos_;
         const std::size_t stop = Map_.NextStop(start);
         if (stop == Filled_)
             return RestOfBlock();

@@ -32,21 +32,23 @@ public:
 
     void WriteLine(std::string_view line)
     {
-        if (line.size() + 2 > Capacity_ - Used_)
+        const std::size_t used = Used_;
+        if (line.size() + 2 > Capacity_ - used)
             return WriteLinePastRoom(line);
-        char* at = Buffer_.get() + Used_;
+        Used_ = used + line.size() + 2;
+        char* at = Buffer_.get() + used;
         CopyBytes(at, line.data(), line.size());
         at[line.size()] = '\r';
         at[line.size() + 1] = '\n';
-        Used_ += line.size() + 2;
     }
     // Bytes that already are whole lines, each ending in CR LF.
     void WriteLines(std::string_view lines)
     {
-        if (lines.size() > Capacity_ - Used_ || lines.empty())
+        const std::size_t used = Used_;
+        if (lines.size() > Capacity_ - used || lines.empty())
             return Put(lines.data(), lines.size());
-        CopyBytes(Buffer_.get() + Used_, lines.data(), lines.size());
-        Used_ += lines.size();
+        Used_ = used + lines.size();
+        CopyBytes(Buffer_.get() + used, lines.data(), lines.size());
     }
     // Writes out what is buffered and puts the file in place.
     void Close();

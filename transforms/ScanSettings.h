@@ -28,10 +28,13 @@ constexpr char TagStart = '[';
 // TagStart, so one look at each "[" of the line finds them all; the passes
 // take them once per line and ask the tests below of them.
 struct TObjectTags {
-    bool Poi = false;       // "[POI]"
-    bool Polyline = false;  // "[POLYLINE]"
-    bool Polygon = false;   // "[POLYGON]"
-    bool End = false;       // "[END]"
+    enum : unsigned char {
+        Poi = 1,       // "[POI]"
+        Polyline = 2,  // "[POLYLINE]"
+        Polygon = 4,   // "[POLYGON]"
+        End = 8,       // "[END]"
+    };
+    unsigned char Found = 0;  // the tags the line holds
 };
 inline TObjectTags ObjectTagsIn(std::string_view line);
 
@@ -39,15 +42,17 @@ inline TObjectTags ObjectTagsIn(std::string_view line);
 // "[POI]" or "[POLYLINE]" and that kind is not skipped.
 inline bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
 {
-    return (!settings.SkipPolygon && tags.Polygon) || (!settings.SkipPoi && tags.Poi) ||
-           (!settings.SkipPolyline && tags.Polyline);
+    const unsigned scanned = (settings.SkipPoi ? 0 : TObjectTags::Poi) |
+                             (settings.SkipPolyline ? 0 : TObjectTags::Polyline) |
+                             (settings.SkipPolygon ? 0 : TObjectTags::Polygon);
+    return (tags.Found & scanned) != 0;
 }
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings);
 
 // The line closes an object: it contains "[END]".
 inline bool IsEndLine(const TObjectTags& tags)
 {
-    return tags.End;
+    return (tags.Found & TObjectTags::End) != 0;
 }
 bool IsEndLine(std::string_view line);
 
@@ -76,7 +81,7 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings)
 // The line contains one of the object tags, of any kind, skipped or not.
 inline bool HasObjectTag(const TObjectTags& tags)
 {
-    return tags.Poi || tags.Polyline || tags.Polygon || tags.End;
+    return tags.Found != 0;
 }
 
 // A line the passes move: it has the fragment and no object tag. A header or
@@ -131,24 +136,26 @@ inline TObjectTags ObjectTagsIn(std::string_view line)
     const char* const end = begin + line.size();
     // Most lines with a tag are "[POI]" or "[END]" alone.
     if (line.size() == 5 && begin[0] == TagStart) {
-        tags.Poi = Follows(begin + 1, end, "POI]");
-        tags.End = Follows(begin + 1, end, "END]");
+        if (Follows(begin + 1, end, "POI]"))
+            tags.Found = TObjectTags::Poi;
+        else if (Follows(begin + 1, end, "END]"))
+            tags.Found = TObjectTags::End;
         return tags;
     }
     for (const char* at = FindTagStart(begin, begin, end); at != end; at = FindTagStart(begin, at, end)) {
         ++at;
         // Past a tag at once: no tag begins inside another.
         if (Follows(at, end, "POI]")) {
-            tags.Poi = true;
+            tags.Found |= TObjectTags::Poi;
             at += 4;
         } else if (Follows(at, end, "POLYLINE]")) {
-            tags.Polyline = true;
+            tags.Found |= TObjectTags::Polyline;
             at += 9;
         } else if (Follows(at, end, "POLYGON]")) {
-            tags.Polygon = true;
+            tags.Found |= TObjectTags::Polygon;
             at += 8;
         } else if (Follows(at, end, "END]")) {
-            tags.End = true;
+            tags.Found |= TObjectTags::End;
             at += 4;
         }
     }
