@@ -31,8 +31,8 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& settings
         options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath;
 
     // The input first: when it cannot be opened, nothing is created.
-    TLineReader input(files, inputPath);
-    TLineWriter output(files, outputPath);
+    TLineReader input(files, inputPath, options.BlockSize);
+    TLineWriter output(files, outputPath, options.BlockSize);
     THeldLines comments(files, options.HoldLimit);
     THeldLines held(files, options.HoldLimit);
     const TLineSieve sieve(settings);

@@ -14,12 +14,12 @@ constexpr char CtrlZ = 26;
 }  // namespace
 
 TLineReader::TLineReader(TFileSystem& files, const std::string& path, std::size_t blockSize)
-    : Owned_(files.OpenInput(path)), File_(Owned_.get()), BlockSize_(std::max<std::size_t>(blockSize, 1))
+    : Owned_(files.OpenInput(path)), File_(Owned_.get()), BlockSize_(blockSize ? blockSize : DefaultBlockSize)
 {
 }
 
 TLineReader::TLineReader(TInputFile& file, std::size_t blockSize)
-    : File_(&file), BlockSize_(std::max<std::size_t>(blockSize, 1))
+    : File_(&file), BlockSize_(blockSize ? blockSize : DefaultBlockSize)
 {
 }
 

@@ -29,7 +29,8 @@ class TLineReader {
 public:
     static constexpr std::size_t DefaultBlockSize = 256 * 1024;
 
-    // Opens an existing file for reading.
+    // Opens an existing file for reading, to be read in blocks of blockSize
+    // bytes (0: the default).
     TLineReader(TFileSystem& files, const std::string& path,
                 std::size_t blockSize = DefaultBlockSize);
     // Reads a file the caller keeps open (a scratch file, standard input).

@@ -5,6 +5,14 @@
 
 namespace mpremark {
 
+namespace {
+// 0 asks for the default; a line end needs two bytes.
+std::size_t BufferSizeFor(std::size_t bufferSize)
+{
+    return bufferSize ? std::max<std::size_t>(bufferSize, 2) : TLineWriter::DefaultBufferSize;
+}
+}  // namespace
+
 TLineWriter::TLineWriter(TFileSystem& files, const std::string& path, std::size_t bufferSize)
     : TLineWriter(files.CreateOutput(path), bufferSize)
 {
@@ -12,8 +20,8 @@ TLineWriter::TLineWriter(TFileSystem& files, const std::string& path, std::size_
 
 TLineWriter::TLineWriter(std::unique_ptr<TOutputFile> file, std::size_t bufferSize)
     : File_(std::move(file)),
-      Buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
-      Capacity_(std::max<std::size_t>(bufferSize, 2))
+      Buffer_(new char[BufferSizeFor(bufferSize)]),
+      Capacity_(BufferSizeFor(bufferSize))
 {
 }
 

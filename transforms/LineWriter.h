@@ -20,7 +20,8 @@ class TLineWriter {
 public:
     static constexpr std::size_t DefaultBufferSize = 256 * 1024;
 
-    // Creates the file at path (replacing any file of that name at Close).
+    // Creates the file at path (replacing any file of that name at Close),
+    // written in blocks of bufferSize bytes (0: the default).
     TLineWriter(TFileSystem& files, const std::string& path,
                 std::size_t bufferSize = DefaultBufferSize);
     explicit TLineWriter(std::unique_ptr<TOutputFile> file,

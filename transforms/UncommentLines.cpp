@@ -53,8 +53,8 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& settings,
         options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath;
 
     // The input first: when it cannot be opened, nothing is created.
-    TLineReader input(files, inputPath);
-    TLineWriter output(files, outputPath);
+    TLineReader input(files, inputPath, options.BlockSize);
+    TLineWriter output(files, outputPath, options.BlockSize);
     THeldLines pending(files, options.HoldLimit);   // from a match before the header
     THeldLines restored(files, options.HoldLimit);  // uncommented, for the end line
     const TLineSieve sieve(settings);
