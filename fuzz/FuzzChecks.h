@@ -32,8 +32,9 @@
 namespace mpremark::fuzz {
 
 // The block sizes a pass is run with: 0 is the default; the others straddle
-// the 16, 32 and 64 bytes the reader looks at together.
-inline const std::size_t BlockSizes[16] = {0, 16, 32, 64, 1, 2, 3, 7, 15, 17, 31, 33, 63, 65, 100, 4096};
+// the 16, 32 and 64 bytes the reader looks at together. (Blocks of a few
+// bytes make a run slow and are left to the tests.)
+inline const std::size_t BlockSizes[16] = {0, 16, 32, 64, 0, 8, 15, 17, 31, 33, 63, 65, 100, 128, 1000, 4096};
 
 struct TFuzzInput {
     TScanSettings Settings;
