@@ -4,21 +4,29 @@
 #
 #   cat           cat MAP > COPY in the same folder
 #   cat + fsync   the same, and COPY made durable (mpremark syncs its output)
-#   dd bs=256K    a copy by read and write in blocks of 256 KiB
+#   dd bs=256K conv=fsync
+#                 a copy by read and write in blocks of 256 KiB through the
+#                 program's memory, then made durable: the floor of a pass
 #   comment       mpremark comment --fragment Nas= MAP          (point objects)
 #   uncomment     mpremark uncomment --fragment Nas= on that result
 #   comment all   the same two with --skip '' (all three kinds scanned)
 #   uncomment all
+#   awk comment   the comment pass as an awk one-liner (mawk), its output
+#                 made durable after it
 #
 # (each round starting one pass further on, an uncomment always right after
 # its comment) and prints a Markdown table: the median of the runs, the ratio to the
-# median of cat, the throughput, the peak resident memory (the largest of the
-# runs) and the instructions per input byte counted by valgrind's callgrind
-# on a small map of the same kind (a count that does not drift with the
-# machine's load; user space only, the kernel's copying is not in it).
+# median of cat and to that of the floor, the throughput, the peak resident
+# memory (the largest of the runs) and the instructions per input byte
+# counted by valgrind's callgrind on a smaller map of the same kind (a count
+# that does not drift with the machine's load; user space only, the kernel's
+# copying is not in it). Before the runs it checks that the awk one-liner
+# writes the same bytes as mpremark comment, and says so.
 #
 # Every measurement starts after a sync, with the map in the page cache.
 set -euo pipefail
+# Bytes are bytes, for awk as for mpremark.
+export LC_ALL=C
 
 usage() {
     cat <<'EOF'
@@ -33,7 +41,7 @@ Usage: run-bench.sh [OPTION]...
                       --default-runs, else 5)
   --default-giant S, --default-runs N
                     the same defaults as --default-size
-  --ipb-size SIZE   map size for the instruction counts (default 8M; 0: none)
+  --ipb-size SIZE   map size for the instruction counts (default 32M; 0: none)
   --dir DIR         folder for the maps and the outputs (default: ./bench-data)
   --bin DIR         folder holding mpremark, mpremark-mapgen and mpremark-measure
                       (default: found in PATH)
@@ -54,7 +62,7 @@ runs=""
 default_size="256M"
 default_giant="0"
 default_runs="5"
-ipb_size="8M"
+ipb_size="32M"
 dir="./bench-data"
 bin=""
 mpremark=""
@@ -91,6 +99,17 @@ done
 [ -n "$giant" ] || giant="${MPREMARK_BENCH_GIANT:-$default_giant}"
 [ -n "$runs" ] || runs="${MPREMARK_BENCH_RUNS:-$default_runs}"
 case "$runs" in ''|*[!0-9]*|0) echo "run-bench.sh: --runs needs a number above 0" >&2; exit 2 ;; esac
+
+awk=$(command -v mawk || command -v awk || true)
+[ -n "$awk" ] || { echo "run-bench.sh: no awk found" >&2; exit 2; }
+
+# The comment pass (fragment Nas=, point objects) as a map maker might write
+# it in awk: every CR dropped, then the blanks before a line, then blank
+# lines; from a line with [POI] on, lines are held and those with Nas= and no
+# tag become comment lines, all written out at the line with [END] (or at
+# the end of the input); every line ends in CR LF. Unlike mpremark it knows
+# no byte 26 and no NUL.
+awk_comment='BEGIN { ORS = "\r\n" } { gsub(/\r/, ""); sub(/^[\001-\040]+/, "") } $0 == "" { next } index($0, "[POI]") { o = 1 } o && index($0, "Nas=") && !index($0, "[POI]") && !index($0, "[POLYLINE]") && !index($0, "[POLYGON]") && !index($0, "[END]") { c = c "; " $0 ORS; next } o { h = h $0 ORS } !o { print } index($0, "[END]") { printf "%s%s", c, h; c = h = ""; o = 0 } END { printf "%s%s", c, h }'
 
 find_tool() {  # name given-path
     if [ -n "$2" ]; then
@@ -138,13 +157,16 @@ file_size() { stat -c %s "$1"; }
 
 # The passes, in the order of a round: name, input (the map, or the output
 # of an earlier pass) and output file. "dd" is a plain read and write copy in
-# blocks of 256 KiB, as mpremark reads and writes: cat copies in the kernel
-# where it can (copy_file_range), without bringing the bytes to user space.
-pass_names=("cat" "cat + fsync" "dd bs=256K" "comment" "uncomment" "comment all kinds" "uncomment all kinds")
-pass_inputs=("map" "map" "map" "map" "comment" "map" "comment-all")
-pass_outputs=("copy" "copy" "copy" "comment" "uncomment" "comment-all" "uncomment-all")
+# blocks of 256 KiB, as mpremark reads and writes, made durable as mpremark
+# makes its output: the least a pass can cost. cat copies in the kernel where
+# it can (copy_file_range), without bringing the bytes to user space.
+pass_names=("cat" "cat + fsync" "dd bs=256K conv=fsync" "comment" "uncomment" "comment all kinds"
+            "uncomment all kinds" "awk comment")
+pass_inputs=("map" "map" "map" "map" "comment" "map" "comment-all" "map")
+pass_outputs=("copy" "copy" "copy" "comment" "uncomment" "comment-all" "uncomment-all" "awk")
+floor=2  # the pass the ratios to the floor are to
 # The passes that run together, the second on the first one's output.
-pass_groups=("0" "1" "2" "3 4" "5 6")
+pass_groups=("0" "1" "2" "3 4" "5 6" "7")
 
 # Sets PASS_ARGS (the command), PASS_INPUT, PASS_STDOUT (where its standard
 # output goes, or empty) and PASS_SYNC (the file to sync after it, or empty)
@@ -162,7 +184,8 @@ pass_command() {  # index map
     case "${pass_names[$index]}" in
         "cat") PASS_STDOUT="$output"; PASS_ARGS=(cat "$input") ;;
         "cat + fsync") PASS_STDOUT="$output"; PASS_SYNC="$output"; PASS_ARGS=(cat "$input") ;;
-        "dd bs=256K") PASS_ARGS=(dd "if=$input" "of=$output" bs=256K status=none) ;;
+        "dd bs=256K conv=fsync") PASS_ARGS=(dd "if=$input" "of=$output" bs=256K conv=fsync status=none) ;;
+        "awk comment") PASS_STDOUT="$output"; PASS_SYNC="$output"; PASS_ARGS=("$awk" "$awk_comment" "$input") ;;
         "comment"|"uncomment")
             PASS_ARGS=("$mpremark" "${pass_names[$index]}" --fragment Nas= --output "$output" "$input") ;;
         *" all kinds")
@@ -241,6 +264,16 @@ for size in "${size_list[@]}"; do
     map_bytes=$(file_size "$map")
     cat "$map" >/dev/null  # into the page cache
 
+    # The awk one-liner against mpremark, once.
+    "$mpremark" comment --fragment Nas= --output "$work/check-mpremark.mp" "$map"
+    "$awk" "$awk_comment" "$map" >"$work/check-awk.mp"
+    if difference=$(cmp "$work/check-mpremark.mp" "$work/check-awk.mp" 2>&1); then
+        awk_check="the awk one-liner wrote the same bytes as mpremark comment"
+    else
+        awk_check="the awk one-liner's output differs from mpremark comment's: $difference"
+    fi
+    rm -f "$work/check-mpremark.mp" "$work/check-awk.mp"
+
     declare -A times=()
     declare -A peak=()
     declare -A input_bytes=()
@@ -283,21 +316,25 @@ for size in "${size_list[@]}"; do
     echo
     echo "### Map of $size ($map_bytes bytes)$( [ "$giant_bytes" -gt 0 ] && echo ", one polygon of $giant in it")"
     echo
-    echo "| pass | input MiB | median s | min s | × cat | MiB/s | peak RSS MiB | instr/byte |"
-    echo "|---|---:|---:|---:|---:|---:|---:|---:|"
+    echo "| pass | input MiB | median s | min s | × cat | × floor | MiB/s | peak RSS MiB | instr/byte |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
     cat_median=$(echo "${times[0]}" | tr ' ' '\n' | grep . | median)
+    floor_median=$(echo "${times[$floor]}" | tr ' ' '\n' | grep . | median)
     for i in "${!pass_names[@]}"; do
         med=$(echo "${times[$i]}" | tr ' ' '\n' | grep . | median)
         min=$(echo "${times[$i]}" | tr ' ' '\n' | grep . | sort -g | head -n 1)
         awk -v name="${pass_names[$i]}" -v bytes="${input_bytes[$i]}" -v med="$med" -v min="$min" \
-            -v cat="$cat_median" -v rss="${peak[$i]}" -v ipb="${ipb[$i]}" 'BEGIN {
+            -v cat="$cat_median" -v floor="$floor_median" -v rss="${peak[$i]}" -v ipb="${ipb[$i]}" 'BEGIN {
                 mib = bytes / 1048576
-                printf "| %s | %.1f | %.3f | %.3f | %.2f | %.0f | %.1f | %s |\n",
-                    name, mib, med, min, (cat > 0 ? med / cat : 0), (med > 0 ? mib / med : 0), rss / 1024, ipb
+                printf "| %s | %.1f | %.3f | %.3f | %.2f | %.2f | %.0f | %.1f | %s |\n",
+                    name, mib, med, min, (cat > 0 ? med / cat : 0), (floor > 0 ? med / floor : 0),
+                    (med > 0 ? mib / med : 0), rss / 1024, ipb
             }'
         summary["$size,$i"]=$(awk -v med="$med" -v bytes="${input_bytes[$i]}" -v rss="${peak[$i]}" \
             'BEGIN { printf "%.2f s/GiB, %.1f MiB", med / (bytes / 1073741824), rss / 1024 }')
     done
+    echo
+    echo "Check: $awk_check."
     if [ "$raw" -eq 1 ]; then
         echo
         for i in "${!pass_names[@]}"; do echo "Runs of ${pass_names[$i]}:${times[$i]}"; done

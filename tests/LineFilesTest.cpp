@@ -1,7 +1,11 @@
 // The byte rules of the line files: what TLineReader returns for given bytes,
-// whatever the size of its blocks and of the reads under it, and what
-// TLineWriter writes.
+// whatever the size of its blocks and of the reads under it and whether the
+// plain lines are read in runs, and what TLineWriter writes; the held lines
+// given back as held.
 
+#include "CrLfLines.h"
+#include "FuzzChecks.h"
+#include "HeldLines.h"
 #include "LineReader.h"
 #include "LineWriter.h"
 #include "MemoryFiles.h"
@@ -35,6 +39,23 @@ Lines ReadAll(const std::string& bytes, std::size_t blockSize, std::size_t readC
     while (!reader.AtEnd())
         lines.emplace_back(reader.ReadNextLine());
     EXPECT_TRUE(reader.AtEnd()) << "the end stays the end";
+    return lines;
+}
+
+// The lines as the passes read them: plain ones in runs (checked to be
+// whole lines as ReadNextLine gives them, none caught by the sieve of the
+// fragment), the others one by one.
+Lines ReadInRuns(const std::string& bytes, std::size_t blockSize, std::size_t readChunk,
+                 const std::string& fragment, std::size_t* runLines = nullptr)
+{
+    TMemoryFiles files;
+    files.ReadChunk = readChunk;
+    files.Files["in"] = bytes;
+    TScanSettings settings;
+    settings.Fragment = fragment;
+    std::string failure;
+    const Lines lines = fuzz::ReadInRuns(files, "in", blockSize, settings, failure, runLines);
+    EXPECT_EQ(failure, "");
     return lines;
 }
 
@@ -79,6 +100,14 @@ std::vector<TReadCase> ReadCases()
         {"CrBeforeCtrlZDropped", "A\rb\x1a\r\nC\n", {"Ab", "C"}},
         {"LongLine", "x\r\n" + LongLine + "\r\ny", {"x", LongLine, "y"}},
         {"LongLineNoEnd", LongLine, {LongLine}},
+        {"PlainLinesAroundTagsAndMatches",
+         "; a map\r\n[POI]\r\nType=0x2f00\r\nLabel=\xca\xe0\xf4\xe5 [1]\r\nNas=1200\r\nData0=(50.45,30.52)\r\n[END]\r\n"
+         "\r\n[POLYLINE]\r\nData0=(1,2),(3,4),(5,6),(7,8),(9,10),(11,12),(13,14),(15,16)\r\nNa\r\n[END]\r\n",
+         {"; a map", "[POI]", "Type=0x2f00", "Label=\xca\xe0\xf4\xe5 [1]", "Nas=1200", "Data0=(50.45,30.52)",
+          "[END]", "[POLYLINE]", "Data0=(1,2),(3,4),(5,6),(7,8),(9,10),(11,12),(13,14),(15,16)", "Na", "[END]"}},
+        {"PlainLinesThenEveryKindOfBreak",
+         "aaaa\r\nbbbb\r\n cccc\r\ndddd\neeee\r\nff\rff\r\ngggg\r\r\nhhhh\r\n\r\niiii\r\nj\x1akkk\r\nllll\r\n",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg", "hhhh", "iiii", "j", "llll"}},
     };
 }
 
@@ -91,13 +120,18 @@ class ReadLines : public testing::TestWithParam<TReadCase> {};
 
 TEST_P(ReadLines, WhateverTheBlockAndReadSizes)
 {
+    // Blocks of 16, 32 and 64 bytes and their neighbours straddle what the
+    // reader looks at together.
     const TReadCase& c = GetParam();
-    for (std::size_t blockSize : {1, 2, 3, 7, 64, 4096, 256 * 1024}) {
+    for (std::size_t blockSize : {1, 2, 3, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 4096, 256 * 1024}) {
         for (std::size_t chunk : {1, 5, 1 << 20}) {
             if (c.Bytes.size() > 10000 && (blockSize < 64 || chunk < 64))
                 continue;  // the long line at tiny sizes only costs time
             EXPECT_EQ(ReadAll(c.Bytes, blockSize, chunk), c.Expected)
                 << "block " << blockSize << ", read chunk " << chunk;
+            for (const char* fragment : {"", "N", "Nas=", "a", "\r\n"})
+                EXPECT_EQ(ReadInRuns(c.Bytes, blockSize, chunk, fragment), c.Expected)
+                    << "in runs, block " << blockSize << ", read chunk " << chunk << ", fragment " << fragment;
         }
     }
 }
@@ -144,6 +178,65 @@ TEST(LineReader, NeverReturnsAnEmptyLine)
             ASSERT_GT(static_cast<unsigned char>(line[0]), 32);
             ASSERT_EQ(line.find_first_of(std::string("\r\n\x1a", 3)), std::string::npos);
         }
+    }
+}
+
+TEST(LineReader, PlainLinesComeInRuns)
+{
+    // Most lines of a map come many at a time, across the blocks; the lines
+    // with a "[" or the fragment's first bytes one by one.
+    std::string map;
+    Lines expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string line = i % 10 == 0   ? "[POI]"
+                                 : i % 10 == 9 ? "[END]"
+                                 : i % 10 == 5 ? "Nas=" + std::to_string(i)
+                                               : "Data0=(" + std::to_string(i) + ",2)";
+        map += line + "\r\n";
+        expected.push_back(line);
+    }
+    // The least number of lines that come in runs; a line that crosses a
+    // block is read by itself, and lines of 15 bytes cross most blocks of 16.
+    const std::pair<std::size_t, std::size_t> least[] = {{16, 0}, {32, 100}, {64, 150}, {4096, 210}};
+    for (const auto& [blockSize, leastInRuns] : least) {
+        std::size_t runLines = 0;
+        EXPECT_EQ(ReadInRuns(map, blockSize, 1 << 20, "Nas=", &runLines), expected) << "block " << blockSize;
+        EXPECT_GE(runLines, leastInRuns) << "block " << blockSize;
+        EXPECT_LE(runLines, 210u) << "only the plain lines, block " << blockSize;
+    }
+}
+
+TEST(HeldLines, EveryLineComesBackAsHeldFromMemoryAndFromTheScratchFile)
+{
+    // Empty lines, leading blanks and lone CRs as well: the held form is read
+    // back one way, whether the lines stayed in memory or spilled.
+    const Lines lines = {"", " \tx", "a\rb", "; Nas=1", "\r", std::string(300, 'q'), "", "last "};
+    for (std::size_t limit : {1, 2, 7, 64, 1 << 20}) {
+        TMemoryFiles files;
+        THeldLines held(files, limit);
+        for (int round = 0; round < 2; ++round) {
+            for (const std::string& line : lines)
+                held.Add(line);
+            Lines back;
+            held.TakeEach([&](std::string_view line) { back.emplace_back(line); });
+            EXPECT_EQ(back, lines) << "limit " << limit << ", round " << round;
+            EXPECT_TRUE(held.Empty());
+        }
+        EXPECT_EQ(files.ScratchFilesMade, limit < 300 ? 1 : 0) << "limit " << limit;
+    }
+}
+
+TEST(CrLfLines, LinesComeBackWhereverTheBlocksAreCut)
+{
+    const std::string text = std::string("a\r\n\r\n  b\r\nc\rd\r\n\0\r\n", 18) + std::string(40, 'e') + "\r\n";
+    const Lines expected = {"a", "", "  b", "c\rd", std::string(1, '\0'), std::string(40, 'e')};
+    for (std::size_t cut = 1; cut <= text.size(); ++cut) {
+        TCrLfLines reader;
+        Lines back;
+        for (std::size_t at = 0; at < text.size(); at += cut)
+            reader.Feed(std::string_view(text).substr(at, cut), [&](std::string_view line) { back.emplace_back(line); });
+        EXPECT_EQ(back, expected) << "blocks of " << cut;
+        EXPECT_FALSE(reader.InLine());
     }
 }
 

@@ -2,8 +2,6 @@
 
 #include "LineReader.h"
 
-#include <cstring>
-#include <vector>
 
 namespace mpremark {
 
@@ -14,21 +12,29 @@ THeldLines::THeldLines(TFileSystem& files, std::size_t memoryLimit)
 
 THeldLines::~THeldLines() = default;
 
-void THeldLines::Add(std::string_view line, std::string_view prefix)
+bool THeldLines::MakeRoom(std::size_t size)
 {
-    const std::size_t size = prefix.size() + line.size() + 2;
     if (size > MemoryLimit_) {
-        // A line past the bound goes straight to the scratch file, uncopied.
         Spill();
-        Scratch_->Write(prefix.data(), prefix.size());
-        Scratch_->Write(line.data(), line.size());
-        Scratch_->Write("\r\n", 2);
-        return;
+        return false;
     }
     if (size > MemoryLimit_ - Used_)
         Spill();
     if (!Memory_)
         Memory_.reset(new char[MemoryLimit_]);
+    return true;
+}
+
+void THeldLines::AddPastRoom(std::string_view line, std::string_view prefix)
+{
+    const std::size_t size = prefix.size() + line.size() + 2;
+    if (!MakeRoom(size)) {
+        // A line past the bound goes straight to the scratch file, uncopied.
+        Scratch_->Write(prefix.data(), prefix.size());
+        Scratch_->Write(line.data(), line.size());
+        Scratch_->Write("\r\n", 2);
+        return;
+    }
     char* at = Memory_.get() + Used_;
     if (!prefix.empty())
         std::memcpy(at, prefix.data(), prefix.size());
@@ -36,6 +42,18 @@ void THeldLines::Add(std::string_view line, std::string_view prefix)
     at[size - 2] = '\r';
     at[size - 1] = '\n';
     Used_ += size;
+}
+
+void THeldLines::AddLinesPastRoom(std::string_view lines)
+{
+    if (lines.empty())
+        return;
+    if (!MakeRoom(lines.size())) {
+        Scratch_->Write(lines.data(), lines.size());
+        return;
+    }
+    std::memcpy(Memory_.get() + Used_, lines.data(), lines.size());
+    Used_ += lines.size();
 }
 
 void THeldLines::Spill()
@@ -47,33 +65,22 @@ void THeldLines::Spill()
     Spilled_ = true;
 }
 
-void THeldLines::WriteTo(TLineWriter& out)
+void THeldLines::WriteSpilledTo(TLineWriter& out)
 {
-    if (Spilled_) {
-        Scratch_->Rewind();
-        std::vector<char> block(TLineReader::DefaultBlockSize);
-        while (std::size_t got = Scratch_->Read(block.data(), block.size()))
-            out.WriteLines(std::string_view(block.data(), got));
-    }
+    for (std::string_view block = ReadSpilled(true); !block.empty(); block = ReadSpilled(false))
+        out.WriteLines(block);
     out.WriteLines(std::string_view(Memory_.get(), Used_));
     Clear();
 }
 
-void THeldLines::TakeEach(const std::function<void(std::string_view)>& take)
+std::string_view THeldLines::ReadSpilled(bool first)
 {
-    if (Spilled_) {
+    if (first) {
         Scratch_->Rewind();
-        TLineReader reader(*Scratch_);
-        while (!reader.AtEnd())
-            take(reader.ReadNextLine());
+        if (!Block_)
+            Block_.reset(new char[TLineReader::DefaultBlockSize]);
     }
-    std::string_view rest(Memory_.get(), Used_);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find("\r\n");
-        take(rest.substr(0, end));
-        rest.remove_prefix(end + 2);
-    }
-    Clear();
+    return std::string_view(Block_.get(), Scratch_->Read(Block_.get(), TLineReader::DefaultBlockSize));
 }
 
 void THeldLines::Clear()

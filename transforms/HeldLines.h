@@ -3,12 +3,19 @@
 // bound, and past it in a private scratch file (created on first need, gone
 // when the holder is destroyed). Memory stays bounded however long the
 // object is.
+//
+// The lines are held as they will be written, each followed by CR LF, in
+// memory and in the scratch file alike, and given back line by line by one
+// reading of that form. So a held line may be any bytes but an LF (and no
+// line as read holds one).
 
+#include "CopyBytes.h"
+#include "CrLfLines.h"
 #include "FileSystem.h"
 #include "LineWriter.h"
 
 #include <cstddef>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,18 +33,66 @@ public:
     THeldLines& operator=(const THeldLines&) = delete;
 
     // Holds the line prefix + line.
-    void Add(std::string_view line, std::string_view prefix = {});
+    void Add(std::string_view line, std::string_view prefix = {})
+    {
+        const std::size_t size = prefix.size() + line.size() + 2;
+        const std::size_t used = Used_;
+        char* const memory = Memory_.get();
+        if (size > MemoryLimit_ - used || !memory)
+            return AddPastRoom(line, prefix);
+        Used_ = used + size;
+        char* at = memory + used;
+        for (char c : prefix)
+            *at++ = c;
+        CopyBytes(at, line.data(), line.size());
+        at[line.size()] = '\r';
+        at[line.size() + 1] = '\n';
+    }
+    // Holds whole lines at once: bytes that already are lines, each ending in
+    // CR LF.
+    void AddLines(std::string_view lines)
+    {
+        const std::size_t used = Used_;
+        char* const memory = Memory_.get();
+        if (lines.size() > MemoryLimit_ - used || !memory)
+            return AddLinesPastRoom(lines);
+        Used_ = used + lines.size();
+        CopyBytes(memory + used, lines.data(), lines.size());
+    }
     bool Empty() const { return Used_ == 0 && !Spilled_; }
 
     // Writes every held line in the order held, then holds none.
-    void WriteTo(TLineWriter& out);
-    // Hands every held line to take in the order held, then holds none. Only
-    // for lines as a TLineReader returns them (no leading blank, never empty),
-    // which is what the scratch file gives back when re-read.
-    void TakeEach(const std::function<void(std::string_view)>& take);
+    void WriteTo(TLineWriter& out)
+    {
+        if (Spilled_)
+            return WriteSpilledTo(out);
+        out.WriteLines(std::string_view(Memory_.get(), Used_));
+        Used_ = 0;
+    }
+    // Hands every held line to take, as it was held, in the order held; then
+    // holds none. The lines in memory and those spilled are read back alike.
+    template <class TTake>
+    void TakeEach(TTake&& take)
+    {
+        TCrLfLines lines;
+        if (Spilled_)
+            for (std::string_view block = ReadSpilled(true); !block.empty(); block = ReadSpilled(false))
+                lines.Feed(block, take);
+        lines.Feed(std::string_view(Memory_.get(), Used_), take);
+        Clear();
+    }
     void Clear();
 
 private:
+    void AddPastRoom(std::string_view line, std::string_view prefix);
+    void AddLinesPastRoom(std::string_view lines);
+    void WriteSpilledTo(TLineWriter& out);
+    // The next block of the scratch file, from its start when first; empty
+    // at its end.
+    std::string_view ReadSpilled(bool first);
+    // Makes room in memory for size more bytes, spilling what is there.
+    // False when they are more than memory may ever hold.
+    bool MakeRoom(std::size_t size);
     void Spill();
 
     TFileSystem& Files_;
@@ -46,6 +101,7 @@ private:
     std::size_t Used_ = 0;
     std::unique_ptr<TScratchFile> Scratch_;
     bool Spilled_ = false;  // the scratch file holds the first lines
+    std::unique_ptr<char[]> Block_;  // for reading the scratch file back
 };
 
 }  // namespace mpremark

@@ -1,5 +1,7 @@
 #include "LineReader.h"
 
+#include "StopMap.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -12,12 +14,12 @@ constexpr char CtrlZ = 26;
 }  // namespace
 
 TLineReader::TLineReader(TFileSystem& files, const std::string& path, std::size_t blockSize)
-    : Owned_(files.OpenInput(path)), File_(Owned_.get()), BlockSize_(std::max<std::size_t>(blockSize, 1))
+    : Owned_(files.OpenInput(path)), File_(Owned_.get()), BlockSize_(blockSize ? blockSize : DefaultBlockSize)
 {
 }
 
 TLineReader::TLineReader(TInputFile& file, std::size_t blockSize)
-    : File_(&file), BlockSize_(std::max<std::size_t>(blockSize, 1))
+    : File_(&file), BlockSize_(blockSize ? blockSize : DefaultBlockSize)
 {
 }
 
@@ -30,6 +32,7 @@ void TLineReader::Close()
     Buffer_.reset();
     Capacity_ = Pos_ = Filled_ = 0;
     FileDone_ = true;
+    MapSieve_ = nullptr;
 }
 
 bool TLineReader::Fill(std::size_t keepFrom)
@@ -53,18 +56,18 @@ bool TLineReader::Fill(std::size_t keepFrom)
     }
     Pos_ = 0;
     Filled_ = kept;
+    CaughtLine_ = std::size_t(-1);
+    MapSieve_ = nullptr;
     const std::size_t got = File_->Read(Buffer_.get() + Filled_, Capacity_ - Filled_);
     if (got == 0) {
         FileDone_ = true;
         return false;
     }
     Filled_ += got;
-    // Ctrl-Z is rare: one search of the whole buffer spares one per line.
-    HoldsCtrlZ_ = std::memchr(Buffer_.get(), CtrlZ, Filled_) != nullptr;
     return true;
 }
 
-bool TLineReader::AtEnd()
+bool TLineReader::SkipToLine()
 {
     for (;;) {
         if (Stopped_)
@@ -92,10 +95,11 @@ std::string_view TLineReader::Peek(std::size_t size)
     return std::string_view(Buffer_.get() + Pos_, Filled_ - Pos_);
 }
 
-std::string_view TLineReader::ReadNextLine()
+std::string_view TLineReader::ReadLineAsTheRulesSay()
 {
     if (AtEnd())
         return {};
+    CaughtLine_ = std::size_t(-1);
 
     // Find the end of the physical line, reading on while it crosses blocks.
     std::size_t searched = Pos_;
@@ -122,10 +126,12 @@ std::string_view TLineReader::ReadNextLine()
 
     // A Ctrl-Z ends the line's text; the rest of the physical line is
     // skipped, and a second Ctrl-Z in that rest ends the input.
-    if (const void* z = HoldsCtrlZ_ ? std::memchr(line, CtrlZ, length) : nullptr) {
+    if (const void* z = std::memchr(line, CtrlZ, length)) {
         const std::size_t cut = static_cast<const char*>(z) - line;
-        if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1))
+        if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1)) {
             Stopped_ = true;
+            Pos_ = Filled_;  // so that AtEnd looks no further
+        }
         length = cut;
     }
 
@@ -141,6 +147,26 @@ std::string_view TLineReader::ReadNextLine()
         length = out - line;
     }
     return std::string_view(line, length);
+}
+
+}  // namespace mpremark
+
+namespace mpremark {
+
+bool TLineReader::MapStops(const TLineSieve& sieve)
+{
+    if (Capacity_ != BlockSize_)
+        return false;
+    Map_.Build(Buffer_.get(), Filled_, sieve.Stops());
+    MapSieve_ = &sieve;
+    return true;
+}
+
+std::string_view TLineReader::RestOfBlock()
+{
+    const std::size_t start = Pos_;
+    Pos_ = std::max(start, Map_.LineStart(Filled_));
+    return std::string_view(Buffer_.get() + start, Pos_ - start);
 }
 
 }  // namespace mpremark

@@ -5,6 +5,14 @@
 
 namespace mpremark {
 
+namespace {
+// 0 asks for the default; a line end needs two bytes.
+std::size_t BufferSizeFor(std::size_t bufferSize)
+{
+    return bufferSize ? std::max<std::size_t>(bufferSize, 2) : TLineWriter::DefaultBufferSize;
+}
+}  // namespace
+
 TLineWriter::TLineWriter(TFileSystem& files, const std::string& path, const TInputFile& source,
                          std::size_t bufferSize)
     : TLineWriter(files.CreateOutput(path, source), bufferSize)
@@ -13,8 +21,8 @@ TLineWriter::TLineWriter(TFileSystem& files, const std::string& path, const TInp
 
 TLineWriter::TLineWriter(std::unique_ptr<TOutputFile> file, std::size_t bufferSize)
     : File_(std::move(file)),
-      Buffer_(new char[std::max<std::size_t>(bufferSize, 2)]),
-      Capacity_(std::max<std::size_t>(bufferSize, 2))
+      Buffer_(new char[BufferSizeFor(bufferSize)]),
+      Capacity_(BufferSizeFor(bufferSize))
 {
 }
 
@@ -48,23 +56,10 @@ void TLineWriter::Flush()
     }
 }
 
-void TLineWriter::WriteLine(std::string_view line)
+void TLineWriter::WriteLinePastRoom(std::string_view line)
 {
-    if (line.size() + 2 <= Capacity_ - Used_) {
-        char* at = Buffer_.get() + Used_;
-        std::memcpy(at, line.data(), line.size());
-        at[line.size()] = '\r';
-        at[line.size() + 1] = '\n';
-        Used_ += line.size() + 2;
-        return;
-    }
     Put(line.data(), line.size());
     Put("\r\n", 2);
-}
-
-void TLineWriter::WriteLines(std::string_view lines)
-{
-    Put(lines.data(), lines.size());
 }
 
 void TLineWriter::Close()

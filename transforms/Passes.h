@@ -37,6 +37,9 @@ struct TPassOptions {
     TFileSystem* Files = nullptr;
     // Bytes of held lines each holder keeps in memory before it spills.
     std::size_t HoldLimit = THeldLines::DefaultMemoryLimit;
+    // Bytes the input is read in and the output written in; 0: the line
+    // files' own sizes. The output does not depend on it.
+    std::size_t BlockSize = 0;
 };
 
 void CommentOutLines(const std::string& inputPath, const TScanSettings& settings,

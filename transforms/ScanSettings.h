@@ -6,6 +6,9 @@
 
 #include "TextEncoding.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,36 +27,145 @@ struct TScanSettings {
     bool SkipPolygon = true;
 };
 
+// The byte every object tag begins with.
+constexpr char TagStart = '[';
+
 // The object tags a line contains, anywhere in it. Every tag begins with
-// "[", so one look at each "[" of the line finds them all; the passes take
-// them once per line and ask the tests below of them.
+// TagStart, so one look at each "[" of the line finds them all; the passes
+// take them once per line and ask the tests below of them.
 struct TObjectTags {
-    bool Poi = false;       // "[POI]"
-    bool Polyline = false;  // "[POLYLINE]"
-    bool Polygon = false;   // "[POLYGON]"
-    bool End = false;       // "[END]"
+    enum : unsigned char {
+        Poi = 1,       // "[POI]"
+        Polyline = 2,  // "[POLYLINE]"
+        Polygon = 4,   // "[POLYGON]"
+        End = 8,       // "[END]"
+    };
+    unsigned char Found = 0;  // the tags the line holds
 };
-TObjectTags ObjectTagsIn(std::string_view line);
+inline TObjectTags ObjectTagsIn(std::string_view line);
 
 // The line opens an object of a kind that is scanned: it contains "[POLYGON]",
 // "[POI]" or "[POLYLINE]" and that kind is not skipped.
-bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings);
+inline bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
+{
+    const unsigned scanned = (settings.SkipPoi ? 0 : TObjectTags::Poi) |
+                             (settings.SkipPolyline ? 0 : TObjectTags::Polyline) |
+                             (settings.SkipPolygon ? 0 : TObjectTags::Polygon);
+    return (tags.Found & scanned) != 0;
+}
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings);
 
 // The line closes an object: it contains "[END]".
-bool IsEndLine(const TObjectTags& tags);
+inline bool IsEndLine(const TObjectTags& tags)
+{
+    return (tags.Found & TObjectTags::End) != 0;
+}
 bool IsEndLine(std::string_view line);
 
 // The line contains the fragment; an empty fragment is in no line.
-bool HasFragment(std::string_view line, const TScanSettings& settings);
+inline bool HasFragment(std::string_view line, const TScanSettings& settings)
+{
+    const std::string& fragment = settings.Fragment;
+    if (fragment.empty() || fragment.size() > line.size())
+        return false;
+    // Each place of its first byte, then the rest compared there, byte by
+    // byte: fragments are short.
+    const char* at = line.data();
+    const char* const last = at + (line.size() - fragment.size());
+    while ((at = static_cast<const char*>(std::memchr(at, fragment[0], last - at + 1)))) {
+        std::size_t i = 1;
+        while (i < fragment.size() && at[i] == fragment[i])
+            ++i;
+        if (i == fragment.size())
+            return true;
+        if (at++ == last)
+            break;
+    }
+    return false;
+}
 
 // The line contains one of the object tags, of any kind, skipped or not.
-bool HasObjectTag(const TObjectTags& tags);
+inline bool HasObjectTag(const TObjectTags& tags)
+{
+    return tags.Found != 0;
+}
 
 // A line the passes move: it has the fragment and no object tag. A header or
 // an end line stays where it is whatever it contains, so that no object
 // loses its header or its end line.
-bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings);
+inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings)
+{
+    return !HasObjectTag(tags) && HasFragment(line, settings);
+}
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
+
+// How ObjectTagsIn looks; inline, as the passes ask it of most lines they
+// take one at a time.
+namespace tags_detail {
+
+// The bytes after TagStart that make a tag.
+inline bool Follows(const char* at, const char* end, std::string_view tail)
+{
+    return static_cast<std::size_t>(end - at) >= tail.size() && std::memcmp(at, tail.data(), tail.size()) == 0;
+}
+
+// The first TagStart in [at, end) of a line that begins at begin, or end.
+// The lines looked at are short, so eight bytes are tried at a time (the
+// last eight overlapping the ones before) and no library call is made.
+inline const char* FindTagStart(const char* const begin, const char* at, const char* const end)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101u;
+    constexpr std::uint64_t highs = 0x8080808080808080u;
+    constexpr std::uint64_t tagStarts = ones * static_cast<unsigned char>(TagStart);
+    const auto mayHold = [](const char* eight) {
+        std::uint64_t word;
+        std::memcpy(&word, eight, 8);
+        word ^= tagStarts;  // a zero byte where a TagStart was
+        return ((word - ones) & ~word & highs) != 0;
+    };
+    while (end - at > 8 && !mayHold(at))
+        at += 8;
+    if (end - at <= 8 && end - begin >= 8 && !mayHold(end - 8))
+        return end;
+    while (at != end && *at != TagStart)
+        ++at;
+    return at;
+}
+
+}  // namespace tags_detail
+
+inline TObjectTags ObjectTagsIn(std::string_view line)
+{
+    using namespace tags_detail;
+    TObjectTags tags;
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    // Most lines with a tag are "[POI]" or "[END]" alone.
+    if (line.size() == 5 && begin[0] == TagStart) {
+        if (Follows(begin + 1, end, "POI]"))
+            tags.Found = TObjectTags::Poi;
+        else if (Follows(begin + 1, end, "END]"))
+            tags.Found = TObjectTags::End;
+        return tags;
+    }
+    for (const char* at = FindTagStart(begin, begin, end); at != end; at = FindTagStart(begin, at, end)) {
+        ++at;
+        // Past a tag at once: no tag begins inside another.
+        if (Follows(at, end, "POI]")) {
+            tags.Found |= TObjectTags::Poi;
+            at += 4;
+        } else if (Follows(at, end, "POLYLINE]")) {
+            tags.Found |= TObjectTags::Polyline;
+            at += 9;
+        } else if (Follows(at, end, "POLYGON]")) {
+            tags.Found |= TObjectTags::Polygon;
+            at += 8;
+        } else if (Follows(at, end, "END]")) {
+            tags.Found |= TObjectTags::End;
+            at += 4;
+        }
+    }
+    return tags;
+}
 
 }  // namespace mpremark

@@ -54,16 +54,28 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath;
 
     // The input first: when it cannot be opened, nothing is created.
-    TLineReader input(files, inputPath);
+    TLineReader input(files, inputPath, options.BlockSize);
     // The fragment as this map's bytes, in the code page it declares; a
     // fragment it cannot hold stops the pass before anything is created.
     const TScanSettings settings = SettingsForMap(typedSettings, input);
-    TLineWriter output(files, outputPath, input.File());
+    TLineWriter output(files, outputPath, input.File(), options.BlockSize);
     THeldLines pending(files, options.HoldLimit);   // from a match before the header
     THeldLines restored(files, options.HoldLimit);  // uncommented, for the end line
+    const TLineSieve sieve(settings);
 
     bool inObject = false;
     while (!input.AtEnd()) {
+        // Lines that are no scanned header, no end line and have not the
+        // fragment go out where they stand, or wait with the pending ones:
+        // many at once.
+        if (const std::string_view lines = input.ReadPlainLines(sieve); !lines.empty()) {
+            if (!pending.Empty())
+                pending.AddLines(lines);
+            else
+                output.WriteLines(lines);
+            continue;
+        }
+
         const std::string_view line = input.ReadNextLine();
         const TObjectTags tags = ObjectTagsIn(line);
         if (!inObject && IsScannedHeader(tags, settings)) {

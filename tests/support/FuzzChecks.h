@@ -11,7 +11,9 @@
 //   byte 2  bytes per read of the in-memory files, 0 for 4096
 //   byte 3  which file operation fails in the faulty run (modulo their
 //           number); for the line reader: the hold limit of its held lines
-//   byte 4  length of the fragment (modulo 16), then the fragment's bytes
+//   byte 4  length of the fragment (modulo 16), then the fragment's bytes;
+//           its high four bits choose the block size of a pass (see
+//           BlockSizes)
 //   rest    the map
 
 #include "FaultyFiles.h"
@@ -29,12 +31,18 @@
 
 namespace mpremark::fuzz {
 
+// The block sizes a pass is run with: 0 is the default; the others straddle
+// the 16, 32 and 64 bytes the reader looks at together. (Blocks of a few
+// bytes make a run slow and are left to the tests.)
+inline const std::size_t BlockSizes[16] = {0, 16, 32, 64, 0, 8, 15, 17, 31, 33, 63, 65, 100, 128, 1000, 4096};
+
 struct TFuzzInput {
     TScanSettings Settings;
     TKinds Kinds;
     std::size_t Setting1 = 0;  // hold limit, or block size
     std::size_t ReadChunk = 4096;
     unsigned Setting3 = 0;     // fault, or held-lines limit
+    std::size_t BlockSize = 0;  // of a pass
     std::string Map;
 };
 
@@ -54,14 +62,54 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
     input.Setting1 = data[1];
     input.ReadChunk = data[2] ? data[2] : 4096;
     input.Setting3 = data[3];
+    input.BlockSize = BlockSizes[data[4] >> 4];
     input.Map.assign(reinterpret_cast<const char*>(data) + 5 + fragmentLength, size - 5 - fragmentLength);
     return true;
 }
 
+// Reads a file as the passes do: the runs of plain lines that the sieve of
+// the settings lets through, and every other line with ReadNextLine. Each run
+// must be whole lines, each as ReadNextLine would give it followed by CR LF,
+// none of them with a "[" or the fragment's first bytes. Returns the lines,
+// or sets why not; runLines counts the lines that came in runs.
+inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_t blockSize,
+                         const TScanSettings& settings, std::string& failure, std::size_t* runLines = nullptr)
+{
+    const TLineSieve sieve(settings);
+    const std::string_view caught = std::string_view(settings.Fragment).substr(0, 2);
+    TLines lines;
+    TLineReader reader(files, path, blockSize);
+    while (!reader.AtEnd()) {
+        std::string_view run = reader.ReadPlainLines(sieve);
+        if (run.empty()) {
+            lines.emplace_back(reader.ReadNextLine());
+            continue;
+        }
+        for (std::size_t lf; !run.empty(); run.remove_prefix(lf + 1)) {
+            lf = run.find('\n');
+            if (lf == std::string_view::npos || lf < 2 || run[lf - 1] != '\r') {
+                failure = "a run of plain lines " + Shown(run) + " does not end in CR LF";
+                return lines;
+            }
+            const std::string_view line = run.substr(0, lf - 1);
+            if (static_cast<unsigned char>(line[0]) <= 32 ||
+                line.find_first_of(std::string_view("\r\n\x1a[", 4)) != std::string_view::npos ||
+                (!caught.empty() && line.find(caught) != std::string_view::npos)) {
+                failure = "the line " + Shown(line) + " came in a run of plain lines";
+                return lines;
+            }
+            lines.emplace_back(line);
+            if (runLines)
+                ++*runLines;
+        }
+    }
+    return lines;
+}
+
 // The line files: TLineReader reads the lines the byte rules give, whatever
-// its block size and the size of each read; THeldLines gives back what it
-// held, in order, from memory and from its scratch file alike; TLineWriter
-// writes each line and CR LF.
+// its block size and the size of each read, and whether the plain ones are
+// read in runs; THeldLines gives back what it held, in order, from memory
+// and from its scratch file alike; TLineWriter writes each line and CR LF.
 inline std::string CheckLineFiles(const TFuzzInput& input)
 {
     const TLines expected = ReadMapLines(input.Map);
@@ -70,7 +118,7 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
     files.Files["map.mp"] = input.Map;
     TLines lines;
     {
-        TLineReader reader(files, "map.mp", input.Setting1 ? input.Setting1 : TLineReader::DefaultBlockSize);
+        TLineReader reader(files, "map.mp", input.Setting1);
         while (!reader.AtEnd())
             lines.emplace_back(reader.ReadNextLine());
         if (!reader.AtEnd())
@@ -85,6 +133,12 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
         if (line.empty() || static_cast<unsigned char>(line[0]) <= 32 ||
             line.find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos)
             return "line " + Shown(line) + " is empty, starts with a blank or holds CR, LF or 26";
+    std::string failure;
+    const TLines inRuns = ReadInRuns(files, "map.mp", input.Setting1, input.Settings, failure);
+    if (!failure.empty())
+        return failure;
+    if (inRuns != lines)
+        return "the lines read in runs are not the lines read one by one";
 
     // The code page read ahead from the first bytes leaves every line to be
     // read as before, and is the one the whole head declares.
@@ -101,30 +155,37 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
             return "the lines read after the code page differ from those read without it";
     }
 
-    // Held, odd lines with a comment mark, then given back line by line and
-    // as text.
+    // Held with a prefix (none, a comment mark, blanks, or the whole line
+    // blank), then given back line by line and as text. The lines may begin
+    // with blanks or be empty: the held ones come back exactly as held.
     const std::size_t limit = input.Setting3 + 1;
     THeldLines held(files, limit);
     std::string text;
+    const auto prefixOf = [](std::size_t i) { return std::string_view(i % 4 == 1 ? "; " : i % 4 == 2 ? " \t" : ""); };
+    const auto heldAs = [&](std::size_t i) { return i % 4 == 3 ? std::string() : std::string(prefixOf(i)) + lines[i]; };
     for (int round = 0; round < 2; ++round) {
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            held.Add(lines[i], i % 2 ? "; " : "");
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i % 4 == 3)
+                held.Add("");
+            else
+                held.Add(lines[i], prefixOf(i));
+        }
         TLines back;
         held.TakeEach([&](std::string_view line) { back.emplace_back(line); });
         if (back.size() != lines.size())
             return std::to_string(back.size()) + " held lines given back, expected " + std::to_string(lines.size());
         for (std::size_t i = 0; i < lines.size(); ++i)
-            if (back[i] != (i % 2 ? "; " : "") + lines[i])
+            if (back[i] != heldAs(i))
                 return "held line " + std::to_string(i + 1) + " given back as " + Shown(back[i]);
         if (!held.Empty())
             return "lines still held after they were given back";
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        held.Add(lines[i], i % 2 ? "; " : "");
-        text += (i % 2 ? "; " : "") + lines[i] + "\r\n";
+        held.Add(lines[i], prefixOf(i));
+        text += std::string(prefixOf(i)) + lines[i] + "\r\n";
     }
     {
-        TLineWriter writer(files, "held.mp", test::NoSource(), input.Setting1 ? input.Setting1 : TLineWriter::DefaultBufferSize);
+        TLineWriter writer(files, "held.mp", test::NoSource(), input.Setting1);
         held.WriteTo(writer);
         writer.WriteLine("last");
         writer.Close();
@@ -140,7 +201,8 @@ inline const char* const EarlierOutput = "earlier output\r\n";
 // Runs a pass over the map in memory; returns what it wrote, or sets why it
 // failed.
 inline std::string PassOutput(TPass pass, const std::string& map, const TScanSettings& settings,
-                              std::size_t holdLimit, std::size_t readChunk, std::string& failure)
+                              std::size_t holdLimit, std::size_t readChunk, std::size_t blockSize,
+                              std::string& failure)
 {
     test::TMemoryFiles files;
     files.ReadChunk = readChunk;
@@ -149,6 +211,7 @@ inline std::string PassOutput(TPass pass, const std::string& map, const TScanSet
     TPassOptions options;
     options.Files = &files;
     options.HoldLimit = holdLimit;
+    options.BlockSize = blockSize;
     try {
         RunPass(pass, "map.mp", settings, options);
     } catch (const std::exception& error) {
@@ -171,7 +234,8 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
     const char* const name = pass == TPass::CommentOut ? "comment-out: " : "uncomment: ";
     const std::size_t holdLimit = input.Setting1 ? input.Setting1 : THeldLines::DefaultMemoryLimit;
     std::string failure;
-    const std::string output = PassOutput(pass, input.Map, input.Settings, holdLimit, input.ReadChunk, failure);
+    const std::string output =
+        PassOutput(pass, input.Map, input.Settings, holdLimit, input.ReadChunk, input.BlockSize, failure);
     if (!failure.empty())
         return name + failure;
 
@@ -185,11 +249,11 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
         return name + failure;
 
     const std::string plain =
-        PassOutput(pass, input.Map, input.Settings, THeldLines::DefaultMemoryLimit, std::size_t(-1), failure);
+        PassOutput(pass, input.Map, input.Settings, THeldLines::DefaultMemoryLimit, std::size_t(-1), 0, failure);
     if (!failure.empty())
         return name + failure;
     if (plain != output)
-        return name + std::string("the output depends on the hold limit or the size of reads");
+        return name + std::string("the output depends on the hold limit, the block size or the size of reads");
 
     // Every operation of the run counted, then one of them failing.
     long operations = 0;
@@ -205,6 +269,7 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
         TPassOptions options;
         options.Files = &files;
         options.HoldLimit = holdLimit;
+        options.BlockSize = input.BlockSize;
         try {
             RunPass(pass, "map.mp", input.Settings, options);
             if (faulty)
@@ -224,7 +289,7 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
 
     if (pass == TPass::CommentOut && RoundTripApplies(lines, input.Kinds)) {
         const std::string restored =
-            PassOutput(TPass::Uncomment, output, input.Settings, holdLimit, input.ReadChunk, failure);
+            PassOutput(TPass::Uncomment, output, input.Settings, holdLimit, input.ReadChunk, input.BlockSize, failure);
         if (!failure.empty())
             return "round trip: " + failure;
         failure = SplitWritten(restored, written);

@@ -42,13 +42,14 @@ inline std::vector<std::string> LinesOf(const std::string& text)
 
 // Runs a pass over input held in memory and returns what it wrote.
 inline std::string RunOnText(TPass pass, const std::string& input, const TScanSettings& settings,
-                             std::size_t holdLimit = THeldLines::DefaultMemoryLimit)
+                             std::size_t holdLimit = THeldLines::DefaultMemoryLimit, std::size_t blockSize = 0)
 {
     TMemoryFiles files;
     files.Files["map.mp"] = input;
     TPassOptions options;
     options.Files = &files;
     options.HoldLimit = holdLimit;
+    options.BlockSize = blockSize;
     RunPass(pass, "map.mp", settings, options);
     return files.Files.at("map.mp_out.mp");
 }
@@ -78,11 +79,19 @@ inline std::string CaseName(const testing::TestParamInfo<TPassCase>& info)
 }
 
 // The output of the pass is the expected one, with the held lines in memory
-// and with them spilled to the scratch file line by line.
+// and with them spilled to the scratch file line by line, and with the file
+// read and written in blocks of one byte and of sizes around what the reader
+// looks at together.
 inline void ExpectOutput(TPass pass, const TPassCase& c)
 {
     EXPECT_EQ(LinesOf(RunOnText(pass, c.Input, c.Settings)), LinesOf(c.Expected));
     EXPECT_EQ(LinesOf(RunOnText(pass, c.Input, c.Settings, 1)), LinesOf(c.Expected)) << "spilled";
+    for (std::size_t blockSize : {1, 16, 32, 64}) {
+        EXPECT_EQ(RunOnText(pass, c.Input, c.Settings, THeldLines::DefaultMemoryLimit, blockSize), c.Expected)
+            << "blocks of " << blockSize;
+        EXPECT_EQ(RunOnText(pass, c.Input, c.Settings, 1, blockSize), c.Expected)
+            << "spilled, blocks of " << blockSize;
+    }
 }
 
 inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false, bool skipPolyline = true,

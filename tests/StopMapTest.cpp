@@ -1,0 +1,133 @@
+// The map of the stops of a block: every way of looking at the bytes (byte
+// by byte, SSE2, AVX2 where the processor has them) finds exactly the stops
+// and line ends that the rule gives, at every position of blocks of every
+// length around 16, 32 and 64 bytes.
+
+#include "StopMap.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace mpremark::test {
+namespace {
+
+// The rule, written out plainly.
+bool IsStop(const std::string& block, std::size_t at, const TStopBytes& stops)
+{
+    const unsigned char b = static_cast<unsigned char>(block[at]);
+    const unsigned char n = at + 1 < block.size() ? static_cast<unsigned char>(block[at + 1]) : 0;
+    const auto is = [](unsigned char byte, char c) { return byte == static_cast<unsigned char>(c); };
+    return b == 26 || is(b, stops.Mark) || is(b, stops.OtherMark) || (is(b, stops.Pair[0]) && is(n, stops.Pair[1])) ||
+           (b == '\r') != (n == '\n') || (b == '\n' && n <= 32);
+}
+
+void ExpectMapOf(const std::string& block, const TStopBytes& stops, TStopSearch search, const std::string& what)
+{
+    TStopMap map;
+    map.Build(block.data(), block.size(), stops, search);
+    std::size_t nextStop = block.size(), nextLineEnd = block.size();
+    for (std::size_t at = block.size(); at-- > 0;) {
+        if (IsStop(block, at, stops))
+            nextStop = at;
+        if (block[at] == '\n')
+            nextLineEnd = at;
+        ASSERT_EQ(map.NextStop(at), nextStop) << what << ", at " << at;
+        ASSERT_EQ(map.NextLineEnd(at), nextLineEnd) << what << ", at " << at;
+        if (nextStop == at && block[at] != '\n') {
+            const std::size_t lineEnd = nextLineEnd;
+            std::size_t other = at + 1;
+            while (other < lineEnd && !IsStop(block, other, stops))
+                ++other;
+            ASSERT_EQ(map.LineEndAfterLoneStop(at), other < lineEnd ? std::size_t(-1) : lineEnd)
+                << what << ", stop at " << at;
+        }
+    }
+    ASSERT_EQ(map.NextStop(block.size()), block.size()) << what;
+    std::size_t lineStart = 0;
+    for (std::size_t at = 0; at <= block.size(); ++at) {
+        ASSERT_EQ(map.LineStart(at), lineStart) << what << ", at " << at;
+        if (at < block.size() && block[at] == '\n')
+            lineStart = at + 1;
+    }
+}
+
+std::vector<TStopSearch> Searches()
+{
+    std::vector<TStopSearch> searches;
+    for (TStopSearch search : {TStopSearch::ByteByByte, TStopSearch::Sse2, TStopSearch::Avx2})
+        if (Available(search))
+            searches.push_back(search);
+    return searches;
+}
+
+const char* NameOf(TStopSearch search)
+{
+    return search == TStopSearch::ByteByByte ? "byte by byte" : search == TStopSearch::Sse2 ? "SSE2" : "AVX2";
+}
+
+std::vector<TStopBytes> StopBytesOfEveryKind()
+{
+    TStopBytes tagsOnly, oneByteFragment, pair, highPair;
+    tagsOnly.Mark = tagsOnly.OtherMark = tagsOnly.Pair[0] = '[';
+    oneByteFragment = tagsOnly;
+    oneByteFragment.OtherMark = 'N';
+    pair = tagsOnly;
+    pair.Pair[0] = 'N';
+    pair.Pair[1] = 'a';
+    highPair = tagsOnly;
+    highPair.Pair[0] = '\xca';
+    highPair.Pair[1] = ' ';
+    return {tagsOnly, oneByteFragment, pair, highPair};
+}
+
+TEST(StopMap, EverySearchFindsWhatTheRuleSays)
+{
+    // Bytes drawn mostly from those the rule is about, in blocks of every
+    // length to past 128 bytes, so that every position of the 16, 32 and 64
+    // bytes looked at together holds each of them.
+    const std::string alphabet = std::string("\r\n\x1a[Na \t\x01\xca\xff", 11) + std::string(1, '\0') + "xxxxxxxx";
+    std::mt19937 random(11);
+    for (std::size_t length = 0; length <= 160; ++length) {
+        for (int sample = 0; sample < 6; ++sample) {
+            std::string block;
+            for (std::size_t i = 0; i < length; ++i)
+                block += alphabet[random() % alphabet.size()];
+            int kind = 0;
+            for (const TStopBytes& stops : StopBytesOfEveryKind()) {
+                for (TStopSearch search : Searches())
+                    ExpectMapOf(block, stops, search,
+                                std::string(NameOf(search)) + ", length " + std::to_string(length) + ", kind " +
+                                    std::to_string(kind));
+                ++kind;
+            }
+        }
+    }
+}
+
+TEST(StopMap, PlainLinesHaveNoStops)
+{
+    // Lines of a map, CR LF at each end: the only stops are the marks and
+    // pairs, the LF before a blank line, and the last LF (nothing is known
+    // of the line after it).
+    const std::string block = "Type=0x2f00\r\nLabel=\xca\xe0\xf4\xe5 12\r\n[POI]\r\nNas=1\r\n\r\nData0=(1,2)\r\n";
+    TStopBytes stops;
+    stops.Mark = stops.OtherMark = '[';
+    stops.Pair[0] = 'N';
+    stops.Pair[1] = 'a';
+    for (TStopSearch search : Searches()) {
+        TStopMap map;
+        map.Build(block.data(), block.size(), stops, search);
+        std::vector<std::size_t> found;
+        for (std::size_t at = map.NextStop(0); at < block.size(); at = map.NextStop(at + 1))
+            found.push_back(at);
+        const std::vector<std::size_t> expected = {block.find('['), block.find("Nas"), block.find("\n\r\n"),
+                                                   block.size() - 1};
+        EXPECT_EQ(found, expected) << NameOf(search);
+    }
+}
+
+}  // namespace
+}  // namespace mpremark::test

@@ -1,0 +1,274 @@
+#include "StopMap.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || defined(_M_X64) || (defined(__i386__) && defined(__SSE2__))
+#define MPREMARK_HAS_SSE2 1
+#include <emmintrin.h>
+#endif
+// AVX2 is chosen at run time, where the compiler can build a function for it
+// alone.
+#if defined(MPREMARK_HAS_SSE2) && (defined(__GNUC__) || defined(__clang__))
+#define MPREMARK_HAS_AVX2 1
+#include <immintrin.h>
+#endif
+
+namespace mpremark {
+
+namespace {
+
+constexpr unsigned char Lf = '\n';
+constexpr unsigned char Cr = '\r';
+constexpr unsigned char CtrlZ = 26;
+
+// The maps of the 64 bytes from at, reading at[64] as the byte after the
+// last: the stops, and the LFs.
+using TMapGroup = void (*)(const char* at, const TStopBytes& stops, std::uint64_t& stopBits,
+                           std::uint64_t& lineEndBits);
+
+void MapGroupByteByByte(const char* at, const TStopBytes& stops, std::uint64_t& stopBits,
+                        std::uint64_t& lineEndBits)
+{
+    const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+    stopBits = lineEndBits = 0;
+    for (int i = 0; i < 64; ++i) {
+        const unsigned char b = byte(at[i]);
+        const unsigned char n = byte(at[i + 1]);
+        const bool stop = b == CtrlZ || b == byte(stops.Mark) || b == byte(stops.OtherMark) ||
+                          (b == byte(stops.Pair[0]) && n == byte(stops.Pair[1])) || (b == Cr) != (n == Lf) ||
+                          (b == Lf && n <= 32);
+        stopBits |= std::uint64_t(stop) << i;
+        lineEndBits |= std::uint64_t(b == Lf) << i;
+    }
+}
+
+// Every group of 64 bytes of [block, block + size) mapped by mapGroup, the
+// last one from a copy followed by NULs.
+void MapBlock(TMapGroup mapGroup, const char* block, std::size_t size, const TStopBytes& stops,
+              std::uint64_t* stopBits, std::uint64_t* lineEndBits)
+{
+    std::size_t word = 0;
+    const char* at = block;
+    const char* const end = block + size;
+    for (; end - at > 64; at += 64, ++word)
+        mapGroup(at, stops, stopBits[word], lineEndBits[word]);
+    if (at == end)
+        return;
+    char last[65] = {};
+    const std::size_t rest = static_cast<std::size_t>(end - at);
+    std::memcpy(last, at, rest);
+    mapGroup(last, stops, stopBits[word], lineEndBits[word]);
+    if (rest < 64) {
+        const std::uint64_t inBlock = (std::uint64_t(1) << rest) - 1;
+        stopBits[word] &= inBlock;
+        lineEndBits[word] &= inBlock;
+    }
+}
+
+#ifdef MPREMARK_HAS_SSE2
+
+// 16 bytes at a time, each compared with the byte after it through a second
+// load one byte further on.
+struct TSse2Stops {
+    __m128i Cr, Lf, CtrlZ, Blank, Mark, OtherMark, First, Second;
+    explicit TSse2Stops(const TStopBytes& stops)
+        : Cr(_mm_set1_epi8(static_cast<char>(mpremark::Cr))),
+          Lf(_mm_set1_epi8(static_cast<char>(mpremark::Lf))),
+          CtrlZ(_mm_set1_epi8(static_cast<char>(mpremark::CtrlZ))),
+          Blank(_mm_set1_epi8(32)),
+          Mark(_mm_set1_epi8(stops.Mark)),
+          OtherMark(_mm_set1_epi8(stops.OtherMark)),
+          First(_mm_set1_epi8(stops.Pair[0])),
+          Second(_mm_set1_epi8(stops.Pair[1]))
+    {
+    }
+};
+
+inline void MapSse2(const char* at, const TSse2Stops& s, unsigned& stopBits, unsigned& lineEndBits)
+{
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+    const __m128i bIsLf = _mm_cmpeq_epi8(b, s.Lf);
+    const __m128i nIsLow = _mm_cmpeq_epi8(_mm_min_epu8(n, s.Blank), n);
+    __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(b, s.CtrlZ), _mm_cmpeq_epi8(b, s.Mark));
+    stop = _mm_or_si128(stop, _mm_cmpeq_epi8(b, s.OtherMark));
+    stop = _mm_or_si128(stop, _mm_and_si128(_mm_cmpeq_epi8(b, s.First), _mm_cmpeq_epi8(n, s.Second)));
+    stop = _mm_or_si128(stop, _mm_xor_si128(_mm_cmpeq_epi8(b, s.Cr), _mm_cmpeq_epi8(n, s.Lf)));
+    stop = _mm_or_si128(stop, _mm_and_si128(bIsLf, nIsLow));
+    stopBits = static_cast<unsigned>(_mm_movemask_epi8(stop));
+    lineEndBits = static_cast<unsigned>(_mm_movemask_epi8(bIsLf));
+}
+
+void MapGroupSse2(const char* at, const TStopBytes& stops, std::uint64_t& stopBits, std::uint64_t& lineEndBits)
+{
+    const TSse2Stops s(stops);
+    stopBits = lineEndBits = 0;
+    for (int i = 0; i < 4; ++i) {
+        unsigned stop, lineEnd;
+        MapSse2(at + 16 * i, s, stop, lineEnd);
+        stopBits |= std::uint64_t(stop) << (16 * i);
+        lineEndBits |= std::uint64_t(lineEnd) << (16 * i);
+    }
+}
+
+// The whole block, with the constants set once.
+void MapBlockSse2(const char* block, std::size_t size, const TStopBytes& stops, std::uint64_t* stopBits,
+                  std::uint64_t* lineEndBits)
+{
+    const TSse2Stops s(stops);
+    std::size_t word = 0;
+    const char* at = block;
+    for (; block + size - at > 64; at += 64, ++word) {
+        unsigned stop[4], lineEnd[4];
+        for (int i = 0; i < 4; ++i)
+            MapSse2(at + 16 * i, s, stop[i], lineEnd[i]);
+        stopBits[word] = std::uint64_t(stop[0]) | std::uint64_t(stop[1]) << 16 | std::uint64_t(stop[2]) << 32 |
+                         std::uint64_t(stop[3]) << 48;
+        lineEndBits[word] = std::uint64_t(lineEnd[0]) | std::uint64_t(lineEnd[1]) << 16 |
+                            std::uint64_t(lineEnd[2]) << 32 | std::uint64_t(lineEnd[3]) << 48;
+    }
+    MapBlock(MapGroupSse2, at, block + size - at, stops, stopBits + word, lineEndBits + word);
+}
+
+#endif
+
+#ifdef MPREMARK_HAS_AVX2
+
+// The same, 32 bytes at a time.
+#define MPREMARK_AVX2 __attribute__((target("avx2")))
+
+struct TAvx2Stops {
+    __m256i Cr, Lf, CtrlZ, Blank, Mark, OtherMark, First, Second;
+};
+
+template <bool OtherMark>
+MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned& stopBits, unsigned& lineEndBits)
+{
+    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+    const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
+    const __m256i bIsLf = _mm256_cmpeq_epi8(b, s.Lf);
+    const __m256i nIsLow = _mm256_cmpeq_epi8(_mm256_min_epu8(n, s.Blank), n);
+    __m256i stop = _mm256_or_si256(_mm256_cmpeq_epi8(b, s.CtrlZ), _mm256_cmpeq_epi8(b, s.Mark));
+    if (OtherMark)
+        stop = _mm256_or_si256(stop, _mm256_cmpeq_epi8(b, s.OtherMark));
+    stop = _mm256_or_si256(stop, _mm256_and_si256(_mm256_cmpeq_epi8(b, s.First), _mm256_cmpeq_epi8(n, s.Second)));
+    stop = _mm256_or_si256(stop, _mm256_xor_si256(_mm256_cmpeq_epi8(b, s.Cr), _mm256_cmpeq_epi8(n, s.Lf)));
+    stop = _mm256_or_si256(stop, _mm256_and_si256(bIsLf, nIsLow));
+    stopBits = static_cast<unsigned>(_mm256_movemask_epi8(stop));
+    lineEndBits = static_cast<unsigned>(_mm256_movemask_epi8(bIsLf));
+}
+
+template <bool OtherMark>
+MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStopBytes& stops,
+                                std::uint64_t* stopBits, std::uint64_t* lineEndBits)
+{
+    const TAvx2Stops s = {_mm256_set1_epi8(static_cast<char>(Cr)), _mm256_set1_epi8(static_cast<char>(Lf)),
+                          _mm256_set1_epi8(static_cast<char>(CtrlZ)), _mm256_set1_epi8(32),
+                          _mm256_set1_epi8(stops.Mark), _mm256_set1_epi8(stops.OtherMark),
+                          _mm256_set1_epi8(stops.Pair[0]), _mm256_set1_epi8(stops.Pair[1])};
+    std::size_t word = 0;
+    const char* at = block;
+    for (; block + size - at > 64; at += 64, ++word) {
+        unsigned lowStop, lowLineEnd, highStop, highLineEnd;
+        MapAvx2<OtherMark>(at, s, lowStop, lowLineEnd);
+        MapAvx2<OtherMark>(at + 32, s, highStop, highLineEnd);
+        stopBits[word] = std::uint64_t(lowStop) | std::uint64_t(highStop) << 32;
+        lineEndBits[word] = std::uint64_t(lowLineEnd) | std::uint64_t(highLineEnd) << 32;
+    }
+    MapBlock(MapGroupSse2, at, block + size - at, stops, stopBits + word, lineEndBits + word);
+}
+
+bool HasAvx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+const bool ProcessorHasAvx2 = HasAvx2();
+
+#endif
+
+void MapBlockWith(TStopSearch search, const char* block, std::size_t size, const TStopBytes& stops,
+                  std::uint64_t* stopBits, std::uint64_t* lineEndBits)
+{
+#ifdef MPREMARK_HAS_AVX2
+    if (search == TStopSearch::Avx2 && ProcessorHasAvx2) {
+        if (stops.OtherMark == stops.Mark)
+            MapBlockAvx2<false>(block, size, stops, stopBits, lineEndBits);
+        else
+            MapBlockAvx2<true>(block, size, stops, stopBits, lineEndBits);
+        return;
+    }
+#endif
+#ifdef MPREMARK_HAS_SSE2
+    if (search != TStopSearch::ByteByByte) {
+        MapBlockSse2(block, size, stops, stopBits, lineEndBits);
+        return;
+    }
+#endif
+    (void)search;
+    MapBlock(MapGroupByteByByte, block, size, stops, stopBits, lineEndBits);
+}
+
+}  // namespace
+
+bool Available(TStopSearch search)
+{
+    switch (search) {
+    case TStopSearch::ByteByByte:
+        return true;
+    case TStopSearch::Sse2:
+#ifdef MPREMARK_HAS_SSE2
+        return true;
+#else
+        return false;
+#endif
+    case TStopSearch::Avx2:
+#ifdef MPREMARK_HAS_AVX2
+        return ProcessorHasAvx2;
+#else
+        return false;
+#endif
+    }
+    return false;
+}
+
+void TStopMap::Build(const char* block, std::size_t size, const TStopBytes& stops)
+{
+    Build(block, size, stops, TStopSearch::Avx2);
+}
+
+void TStopMap::Build(const char* block, std::size_t size, const TStopBytes& stops, TStopSearch search)
+{
+    const std::size_t words = (size + 63) / 64;
+    if (words > Capacity_) {
+        Stops_.reset(new std::uint64_t[words]);
+        LineEnds_.reset(new std::uint64_t[words]);
+        Capacity_ = words;
+    }
+    Size_ = size;
+    Words_ = words;
+    MapBlockWith(search, block, size, stops, Stops_.get(), LineEnds_.get());
+}
+
+std::size_t TStopMap::LineStartFarBack(std::size_t at) const
+{
+    if (at == 0)
+        return 0;
+    std::size_t word = (at - 1) / 64;
+    std::uint64_t before = LineEnds_[word] & (~std::uint64_t(0) >> (63 - (at - 1) % 64));
+    while (!before) {
+        if (word == 0)
+            return 0;
+        before = LineEnds_[--word];
+    }
+    return word * 64 + HighestBit(before) + 1;
+}
+
+std::size_t TStopMap::LineEndAfterLoneStopFarOn(std::size_t stop) const
+{
+    const std::size_t lineEnd = NextLineEnd(stop);
+    return NextStop(stop + 1) < lineEnd ? std::size_t(-1) : lineEnd;
+}
+
+}  // namespace mpremark

@@ -1,0 +1,124 @@
+#pragma once
+// Where, in a block of a file, a run of plain lines must stop, and where its
+// lines end: one look at every byte of the block, many bytes at a time, then
+// a few bit operations for each question.
+//
+// A plain line is one a reader gives back exactly as it stands in the file:
+// it ends in CR LF, holds no other CR and no byte 26, and begins with a byte
+// above 32. A pass lets most lines of a map through unchanged, so a run of
+// plain lines in which none holds a byte the pass looks for can go at once,
+// as it stands.
+//
+// A byte b, with n the byte after it (a NUL after the last byte of the
+// block), is a stop when
+//   - b is a byte 26, or TStopBytes::Mark, or TStopBytes::OtherMark;
+//   - b and n are TStopBytes::Pair;
+//   - b is a CR and n no LF, or b no CR and n an LF (a lone CR, or an LF
+//     without its CR);
+//   - b is an LF and n a byte 0 to 32 (the next line is blank or begins
+//     with blanks).
+// So from a line start whose first byte is above 32, every line that ends
+// before the first stop is plain and holds neither mark nor pair, and the
+// line after each of them begins with a byte above 32 (or holds the stop).
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace mpremark {
+
+struct TStopBytes {
+    char Mark = 0;
+    char OtherMark = 0;
+    char Pair[2] = {0, 0};
+};
+
+// The ways of looking at the bytes, for the tests: the best one the
+// processor has is used, and each gives the same map.
+enum class TStopSearch { ByteByByte, Sse2, Avx2 };
+bool Available(TStopSearch search);
+
+class TStopMap {
+public:
+    // Maps the bytes [block, block + size): room for capacity bytes is made
+    // once.
+    void Build(const char* block, std::size_t size, const TStopBytes& stops);
+    void Build(const char* block, std::size_t size, const TStopBytes& stops, TStopSearch search);
+
+    // The first stop at or after from, or the size when there is none.
+    std::size_t NextStop(std::size_t from) const { return NextBit(Stops_.get(), from); }
+    // The first LF after the stop at stop, when no other stop lies between
+    // them; else npos (and the size when the block has no such LF).
+    std::size_t LineEndAfterLoneStop(std::size_t stop) const
+    {
+        // Most often both are in the same word.
+        const std::uint64_t lineEnds = LineEnds_[stop / 64] >> (stop % 64);
+        if (!lineEnds)
+            return LineEndAfterLoneStopFarOn(stop);
+        const int toLineEnd = LowestBit(lineEnds);
+        const std::uint64_t between = ((std::uint64_t(1) << toLineEnd) - 1) & ~std::uint64_t(1);
+        return (Stops_[stop / 64] >> (stop % 64)) & between ? std::size_t(-1) : stop + toLineEnd;
+    }
+    // The first LF at or after from, or the size when there is none.
+    std::size_t NextLineEnd(std::size_t from) const { return NextBit(LineEnds_.get(), from); }
+    // Just past the last LF before at, or 0 when there is none.
+    std::size_t LineStart(std::size_t at) const
+    {
+        // Most often the LF is in the same word.
+        if (at > 0) {
+            const std::size_t last = at - 1;  // the last byte that may be the LF
+            const std::uint64_t before = LineEnds_[last / 64] & (~std::uint64_t(0) >> (63 - last % 64));
+            if (before)
+                return last / 64 * 64 + HighestBit(before) + 1;
+        }
+        return LineStartFarBack(at);
+    }
+
+private:
+    std::size_t NextBit(const std::uint64_t* bits, std::size_t from) const
+    {
+        if (from >= Size_)
+            return Size_;
+        std::size_t word = from / 64;
+        std::uint64_t ahead = bits[word] & (~std::uint64_t(0) << (from % 64));
+        while (!ahead) {
+            if (++word == Words_)
+                return Size_;
+            ahead = bits[word];
+        }
+        return word * 64 + LowestBit(ahead);  // no bit lies past the size
+    }
+    std::size_t LineStartFarBack(std::size_t at) const;
+    std::size_t LineEndAfterLoneStopFarOn(std::size_t stop) const;
+
+    static int LowestBit(std::uint64_t word)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        return __builtin_ctzll(word);
+#else
+        int bit = 0;
+        for (; !(word & 1); word >>= 1)
+            ++bit;
+        return bit;
+#endif
+    }
+    static int HighestBit(std::uint64_t word)
+    {
+#if defined(__GNUC__) || defined(__clang__)
+        return 63 - __builtin_clzll(word);
+#else
+        int bit = 63;
+        for (; !(word >> 63); word <<= 1)
+            --bit;
+        return bit;
+#endif
+    }
+
+    std::size_t Size_ = 0;
+    std::size_t Words_ = 0;     // words of 64 bytes mapped
+    std::size_t Capacity_ = 0;  // room in each map, in words
+    std::unique_ptr<std::uint64_t[]> Stops_;
+    std::unique_ptr<std::uint64_t[]> LineEnds_;
+};
+
+}  // namespace mpremark
