@@ -18,27 +18,20 @@
 
 #include "Passes.h"
 
-#include "LineReader.h"
-#include "LineWriter.h"
-#include "MapFragment.h"
+#include "HeldLines.h"
+#include "PassFiles.h"
 
 namespace mpremark {
 
 void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSettings,
                      const TPassOptions& options)
 {
-    TFileSystem& files = options.Files ? *options.Files : SystemFiles();
-    const std::string outputPath =
-        options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath;
-
-    // The input first: when it cannot be opened, nothing is created.
-    TLineReader input(files, inputPath, options.BlockSize);
-    // The fragment as this map's bytes, in the code page it declares; a
-    // fragment it cannot hold stops the pass before anything is created.
-    const TScanSettings settings = SettingsForMap(typedSettings, input);
-    TLineWriter output(files, outputPath, input.File(), options.BlockSize);
-    THeldLines comments(files, options.HoldLimit);
-    THeldLines held(files, options.HoldLimit);
+    TPassFiles pass(inputPath, typedSettings, options);
+    TLineReader& input = pass.Input;
+    TLineWriter& output = pass.Output;
+    const TScanSettings& settings = pass.Settings;
+    THeldLines comments(pass.Files, pass.HoldLimit);
+    THeldLines held(pass.Files, pass.HoldLimit);
     const TLineSieve sieve(settings);
 
     bool inObject = false;
@@ -75,8 +68,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     comments.WriteTo(output);
     held.WriteTo(output);
 
-    input.Close();
-    output.Close();
+    pass.Close();
 }
 
 }  // namespace mpremark

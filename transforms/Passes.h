@@ -21,8 +21,6 @@
 #include "EInOutError.h"
 #include "FileSystem.h"
 #include "FragmentError.h"
-#include "HeldLines.h"
-#include "OutputPath.h"
 #include "ScanSettings.h"
 
 #include <cstddef>
@@ -31,12 +29,13 @@
 namespace mpremark {
 
 struct TPassOptions {
-    // Where to write; empty: OutputPathFor(input path).
+    // Where to write; empty: the input path with "_out.mp" appended.
     std::string OutputPath;
     // The files to use; null: the operating system's.
     TFileSystem* Files = nullptr;
-    // Bytes of held lines each holder keeps in memory before it spills.
-    std::size_t HoldLimit = THeldLines::DefaultMemoryLimit;
+    // Bytes of held lines each holder keeps in memory before it spills; 0:
+    // the holders' own bound (2 MiB).
+    std::size_t HoldLimit = 0;
     // Bytes the input is read in and the output written in; 0: the line
     // files' own sizes. The output does not depend on it.
     std::size_t BlockSize = 0;

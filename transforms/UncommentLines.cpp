@@ -22,9 +22,8 @@
 
 #include "Passes.h"
 
-#include "LineReader.h"
-#include "LineWriter.h"
-#include "MapFragment.h"
+#include "HeldLines.h"
+#include "PassFiles.h"
 
 namespace mpremark {
 
@@ -49,18 +48,12 @@ std::string_view Uncommented(std::string_view commentLine)
 void UncommentLines(const std::string& inputPath, const TScanSettings& typedSettings,
                     const TPassOptions& options)
 {
-    TFileSystem& files = options.Files ? *options.Files : SystemFiles();
-    const std::string outputPath =
-        options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath;
-
-    // The input first: when it cannot be opened, nothing is created.
-    TLineReader input(files, inputPath, options.BlockSize);
-    // The fragment as this map's bytes, in the code page it declares; a
-    // fragment it cannot hold stops the pass before anything is created.
-    const TScanSettings settings = SettingsForMap(typedSettings, input);
-    TLineWriter output(files, outputPath, input.File(), options.BlockSize);
-    THeldLines pending(files, options.HoldLimit);   // from a match before the header
-    THeldLines restored(files, options.HoldLimit);  // uncommented, for the end line
+    TPassFiles pass(inputPath, typedSettings, options);
+    TLineReader& input = pass.Input;
+    TLineWriter& output = pass.Output;
+    const TScanSettings& settings = pass.Settings;
+    THeldLines pending(pass.Files, pass.HoldLimit);   // from a match before the header
+    THeldLines restored(pass.Files, pass.HoldLimit);  // uncommented, for the end line
     const TLineSieve sieve(settings);
 
     bool inObject = false;
@@ -115,8 +108,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     restored.WriteTo(output);
     pending.WriteTo(output);
 
-    input.Close();
-    output.Close();
+    pass.Close();
 }
 
 }  // namespace mpremark

@@ -2,6 +2,7 @@
 // Small helpers shared by the tests: map text from lines, and a pass run on
 // text in memory.
 
+#include "HeldLines.h"
 #include "MemoryFiles.h"
 #include "Passes.h"
 

@@ -1,0 +1,40 @@
+#pragma once
+// What both passes open and close alike. Opening goes in the order that
+// keeps the output rules: the input first (when it cannot be opened, nothing
+// is created); then the fragment made the map's own bytes (one its code page
+// cannot hold stops the pass before anything is created); then the new
+// output. Closing closes the input and puts the output in place. A pass that
+// stops on an error leaves by its destructor: every file is closed, and the
+// new output is gone.
+
+#include "FileSystem.h"
+#include "LineReader.h"
+#include "LineWriter.h"
+#include "Passes.h"
+#include "ScanSettings.h"
+
+#include <cstddef>
+#include <string>
+
+namespace mpremark {
+
+// Where a pass writes by default: the input path with "_out.mp" appended to
+// the whole path, extension included ("city.mp" gives "city.mp_out.mp").
+std::string OutputPathFor(const std::string& inputPath);
+
+struct TPassFiles {
+    TPassFiles(const std::string& inputPath, const TScanSettings& typedSettings, const TPassOptions& options);
+
+    // Closes the input, then puts the output in place.
+    void Close();
+
+    TFileSystem& Files;
+    // Bytes of held lines each holder of the pass keeps in memory.
+    const std::size_t HoldLimit;
+    TLineReader Input;
+    // The settings with the fragment as the bytes of the map's code page.
+    const TScanSettings Settings;
+    TLineWriter Output;
+};
+
+}  // namespace mpremark
