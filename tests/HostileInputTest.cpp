@@ -33,6 +33,13 @@
 namespace mpremark::test {
 namespace {
 
+// The fragment Nas= with the default kinds (point objects only).
+const TScanSettings NasDefaults = [] {
+    TScanSettings settings;
+    settings.Fragment = "Nas=";
+    return settings;
+}();
+
 using namespace mpremark::fuzz;
 
 const std::string Program = MPREMARK_PROGRAM;
@@ -258,7 +265,9 @@ TEST_P(HostileInput, BothPassesKeepEveryLineInBoundedMemory)
     EXPECT_EQ(maps.Names(), (std::set<std::string>{"map.mp", "map.mp_out.mp", "uncommented.mp", "back.mp"}));
     EXPECT_TRUE(temp.Names().empty()) << "a spill file was left in TMPDIR";
 
-    TKinds kinds{c.Fragment, false, false, false};
+    TScanSettings kinds;
+    kinds.Fragment = c.Fragment;
+    kinds.SkipPolyline = kinds.SkipPolygon = false;
     const TLines input = ReadMapLines(ReadFile(maps / "map.mp"));
     EXPECT_EQ(CheckWritten(maps / "map.mp_out.mp", [&](const auto& lines) { return CheckCommentOut(input, lines); }),
               "");
@@ -314,7 +323,7 @@ TEST(PropertyChecks, PassRightOutputsAndCatchWrongOnes)
         if (failure.empty())
             failure = c.Check == 'c'   ? CheckCommentOut(input, lines)
                       : c.Check == 'u' ? CheckUncomment(input, lines)
-                                       : CheckRoundTrip(input, TKinds{"Nas="}, lines);
+                                       : CheckRoundTrip(input, NasDefaults, lines);
         EXPECT_EQ(failure.empty(), c.Holds) << c.Name << ": " << failure;
     }
 }

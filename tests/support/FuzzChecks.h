@@ -36,13 +36,16 @@ namespace mpremark::fuzz {
 // bytes make a run slow and are left to the tests.)
 inline const std::size_t BlockSizes[16] = {0, 16, 32, 64, 0, 8, 15, 17, 31, 33, 63, 65, 100, 128, 1000, 4096};
 
+// The settings of one input; byte 1 and byte 3 each give two settings, one
+// for the line files' target and one for the passes'.
 struct TFuzzInput {
     TScanSettings Settings;
-    TKinds Kinds;
-    std::size_t Setting1 = 0;  // hold limit, or block size
-    std::size_t ReadChunk = 4096;
-    unsigned Setting3 = 0;     // fault, or held-lines limit
-    std::size_t BlockSize = 0;  // of a pass
+    std::size_t HoldLimit = 0;        // of a pass's holders; 0: the default
+    std::size_t ReaderBlockSize = 0;  // of the line reader; 0: the default
+    std::size_t ReadChunk = 4096;     // bytes per read of the in-memory files
+    unsigned FaultAt = 0;             // the operation that fails, modulo their number
+    std::size_t HeldLinesLimit = 1;   // of the held lines of the line files' target
+    std::size_t BlockSize = 0;        // of a pass; 0: the default
     std::string Map;
 };
 
@@ -57,11 +60,11 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
     input.Settings.SkipPolyline = data[0] & 2;
     input.Settings.SkipPolygon = data[0] & 4;
     input.Settings.Fragment.assign(reinterpret_cast<const char*>(data) + 5, fragmentLength);
-    input.Kinds = {input.Settings.Fragment, input.Settings.SkipPoi, input.Settings.SkipPolyline,
-                   input.Settings.SkipPolygon};
-    input.Setting1 = data[1];
+    input.HoldLimit = data[1];
+    input.ReaderBlockSize = data[1];
     input.ReadChunk = data[2] ? data[2] : 4096;
-    input.Setting3 = data[3];
+    input.FaultAt = data[3];
+    input.HeldLinesLimit = data[3] + 1;
     input.BlockSize = BlockSizes[data[4] >> 4];
     input.Map.assign(reinterpret_cast<const char*>(data) + 5 + fragmentLength, size - 5 - fragmentLength);
     return true;
@@ -118,7 +121,7 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
     files.Files["map.mp"] = input.Map;
     TLines lines;
     {
-        TLineReader reader(files, "map.mp", input.Setting1);
+        TLineReader reader(files, "map.mp", input.ReaderBlockSize);
         while (!reader.AtEnd())
             lines.emplace_back(reader.ReadNextLine());
         if (!reader.AtEnd())
@@ -134,7 +137,7 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
             line.find_first_of(std::string_view("\r\n\x1a", 3)) != std::string::npos)
             return "line " + Shown(line) + " is empty, starts with a blank or holds CR, LF or 26";
     std::string failure;
-    const TLines inRuns = ReadInRuns(files, "map.mp", input.Setting1, input.Settings, failure);
+    const TLines inRuns = ReadInRuns(files, "map.mp", input.ReaderBlockSize, input.Settings, failure);
     if (!failure.empty())
         return failure;
     if (inRuns != lines)
@@ -143,7 +146,7 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
     // The code page read ahead from the first bytes leaves every line to be
     // read as before, and is the one the whole head declares.
     {
-        TLineReader reader(files, "map.mp", input.Setting1 ? input.Setting1 : TLineReader::DefaultBlockSize);
+        TLineReader reader(files, "map.mp", input.ReaderBlockSize);
         const int codePage = ReadDeclaredCodePage(reader);
         if (codePage != DeclaredCodePage(input.Map, true))
             return "code page " + std::to_string(codePage) + " read ahead, the map declares " +
@@ -158,7 +161,7 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
     // Held with a prefix (none, a comment mark, blanks, or the whole line
     // blank), then given back line by line and as text. The lines may begin
     // with blanks or be empty: the held ones come back exactly as held.
-    const std::size_t limit = input.Setting3 + 1;
+    const std::size_t limit = input.HeldLinesLimit;
     THeldLines held(files, limit);
     std::string text;
     const auto prefixOf = [](std::size_t i) { return std::string_view(i % 4 == 1 ? "; " : i % 4 == 2 ? " \t" : ""); };
@@ -185,7 +188,7 @@ inline std::string CheckLineFiles(const TFuzzInput& input)
         text += std::string(prefixOf(i)) + lines[i] + "\r\n";
     }
     {
-        TLineWriter writer(files, "held.mp", test::NoSource(), input.Setting1);
+        TLineWriter writer(files, "held.mp", test::NoSource(), input.ReaderBlockSize);
         held.WriteTo(writer);
         writer.WriteLine("last");
         writer.Close();
@@ -232,7 +235,7 @@ inline std::string PassOutput(TPass pass, const std::string& map, const TScanSet
 inline std::string CheckPass(TPass pass, const TFuzzInput& input)
 {
     const char* const name = pass == TPass::CommentOut ? "comment-out: " : "uncomment: ";
-    const std::size_t holdLimit = input.Setting1 ? input.Setting1 : THeldLines::DefaultMemoryLimit;
+    const std::size_t holdLimit = input.HoldLimit ? input.HoldLimit : THeldLines::DefaultMemoryLimit;
     std::string failure;
     const std::string output =
         PassOutput(pass, input.Map, input.Settings, holdLimit, input.ReadChunk, input.BlockSize, failure);
@@ -265,7 +268,7 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
         const auto before = memory.Files;
         TFaultyFiles files(memory);
         if (faulty)
-            files.FailAtInAll = input.Setting3 % operations;
+            files.FailAtInAll = input.FaultAt % operations;
         TPassOptions options;
         options.Files = &files;
         options.HoldLimit = holdLimit;
@@ -287,14 +290,14 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
         operations = files.DoneInAll;
     }
 
-    if (pass == TPass::CommentOut && RoundTripApplies(lines, input.Kinds)) {
+    if (pass == TPass::CommentOut && RoundTripApplies(lines, input.Settings)) {
         const std::string restored =
             PassOutput(TPass::Uncomment, output, input.Settings, holdLimit, input.ReadChunk, input.BlockSize, failure);
         if (!failure.empty())
             return "round trip: " + failure;
         failure = SplitWritten(restored, written);
         if (failure.empty())
-            failure = CheckRoundTrip(lines, input.Kinds, written);
+            failure = CheckRoundTrip(lines, input.Settings, written);
         if (!failure.empty())
             return "round trip: " + failure;
     }

@@ -13,6 +13,8 @@
 // Each check returns an empty string when the property holds, else what is
 // wrong, naming the first line at fault.
 
+#include "ScanSettings.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
@@ -96,17 +98,11 @@ inline std::string SplitWritten(std::string_view text, std::vector<std::string_v
     return {};
 }
 
-// The settings of a pass, as the checks see them.
-struct TKinds {
-    std::string Fragment;
-    bool SkipPoi = false, SkipPolyline = true, SkipPolygon = true;
-};
-
 inline bool Has(std::string_view line, std::string_view text)
 {
     return line.find(text) != std::string_view::npos;
 }
-inline bool IsHeader(std::string_view line, const TKinds& kinds)
+inline bool IsHeader(std::string_view line, const TScanSettings& kinds)
 {
     return (!kinds.SkipPoi && Has(line, "[POI]")) || (!kinds.SkipPolyline && Has(line, "[POLYLINE]")) ||
            (!kinds.SkipPolygon && Has(line, "[POLYGON]"));
@@ -115,7 +111,7 @@ inline bool IsEnd(std::string_view line)
 {
     return Has(line, "[END]");
 }
-inline bool IsMatch(std::string_view line, const TKinds& kinds)
+inline bool IsMatch(std::string_view line, const TScanSettings& kinds)
 {
     return !kinds.Fragment.empty() && Has(line, kinds.Fragment) && !Has(line, "[POI]") &&
            !Has(line, "[POLYLINE]") && !Has(line, "[POLYGON]") && !Has(line, "[END]");
@@ -218,7 +214,7 @@ inline std::string CheckUncomment(const TLines& input, const std::vector<std::st
 
 // The round trip applies when no comment line of the input would be taken
 // for one that comment-out wrote.
-inline bool RoundTripApplies(const TLines& input, const TKinds& kinds)
+inline bool RoundTripApplies(const TLines& input, const TScanSettings& kinds)
 {
     for (const std::string& line : input)
         if (line.front() == ';' && IsMatch(line, kinds))
@@ -230,7 +226,7 @@ inline bool RoundTripApplies(const TLines& input, const TKinds& kinds)
 // the order read, except that in each object of a scanned kind (from its
 // first scanned header through its end line, or to the end of the input) the
 // matching lines come last, in the order read, just before the end line.
-inline TLines AfterRoundTrip(const TLines& input, const TKinds& kinds)
+inline TLines AfterRoundTrip(const TLines& input, const TScanSettings& kinds)
 {
     TLines expected, moved;
     bool inObject = false;
@@ -251,7 +247,7 @@ inline TLines AfterRoundTrip(const TLines& input, const TKinds& kinds)
     return expected;
 }
 
-inline std::string CheckRoundTrip(const TLines& input, const TKinds& kinds,
+inline std::string CheckRoundTrip(const TLines& input, const TScanSettings& kinds,
                                   const std::vector<std::string_view>& restored)
 {
     const TLines expected = AfterRoundTrip(input, kinds);
