@@ -6,9 +6,11 @@
 // --stdout sends the command's standard output to FILE (created or emptied),
 // so that "cat MAP > COPY" needs no shell. --fsync makes FILE durable after
 // the command ended, inside the time measured. The report is one line,
-// "SECONDS MAX_RSS_KIB EXIT_STATUS", to the report file or standard error:
-// wall-clock seconds from start to end, and the peak resident memory of the
-// command as the kernel counts it for the ended child (wait4's ru_maxrss).
+// "SECONDS MAX_RSS_KIB EXIT_STATUS USER_SECONDS", to the report file or
+// standard error: wall-clock seconds from start to end, the peak resident
+// memory of the command as the kernel counts it for the ended child (wait4's
+// ru_maxrss), and the processor time the command spent in user space
+// (ru_utime).
 // The exit status is the command's; 127 when it could not be started.
 
 #include <cerrno>
@@ -125,7 +127,9 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::fprintf(report, "%.6f %ld %d\n", seconds, static_cast<long>(usage.ru_maxrss), exitStatus);
+    const double userSeconds =
+        static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
+    std::fprintf(report, "%.6f %ld %d %.6f\n", seconds, static_cast<long>(usage.ru_maxrss), exitStatus, userSeconds);
     if (report != stderr && std::fclose(report) != 0)
         return 2;
     return exitStatus;

@@ -16,8 +16,9 @@
 #
 # (each round starting one pass further on, an uncomment always right after
 # its comment) and prints a Markdown table: the median of the runs, the ratio to the
-# median of cat and to that of the floor, the throughput, the peak resident
-# memory (the largest of the runs) and the instructions per input byte
+# median of cat and to that of the floor, the throughput, the median of the
+# processor time in user space per GiB of input, the peak resident memory
+# (the largest of the runs) and the instructions per input byte
 # counted by valgrind's callgrind on a smaller map of the same kind (a count
 # that does not drift with the machine's load; user space only, the kernel's
 # copying is not in it). Before the runs it checks that the awk one-liner
@@ -275,6 +276,7 @@ for size in "${size_list[@]}"; do
     rm -f "$work/check-mpremark.mp" "$work/check-awk.mp"
 
     declare -A times=()
+    declare -A user_times=()
     declare -A peak=()
     declare -A input_bytes=()
     for ((run = 1; run <= runs; run++)); do
@@ -296,8 +298,9 @@ for size in "${size_list[@]}"; do
                 echo "run-bench.sh: pass '${pass_names[$i]}' failed" >&2
                 exit 1
             fi
-            read -r seconds rss_kib _status <"$work/report"
+            read -r seconds rss_kib _status user_seconds <"$work/report"
             times[$i]="${times[$i]:-} $seconds"
+            user_times[$i]="${user_times[$i]:-} $user_seconds"
             if [ -z "${peak[$i]:-}" ] || [ "$rss_kib" -gt "${peak[$i]}" ]; then
                 peak[$i]=$rss_kib
             fi
@@ -316,19 +319,20 @@ for size in "${size_list[@]}"; do
     echo
     echo "### Map of $size ($map_bytes bytes)$( [ "$giant_bytes" -gt 0 ] && echo ", one polygon of $giant in it")"
     echo
-    echo "| pass | input MiB | median s | min s | × cat | × floor | MiB/s | peak RSS MiB | instr/byte |"
-    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
+    echo "| pass | input MiB | median s | min s | × cat | × floor | MiB/s | user s/GiB | peak RSS MiB | instr/byte |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|"
     cat_median=$(echo "${times[0]}" | tr ' ' '\n' | grep . | median)
     floor_median=$(echo "${times[$floor]}" | tr ' ' '\n' | grep . | median)
     for i in "${!pass_names[@]}"; do
         med=$(echo "${times[$i]}" | tr ' ' '\n' | grep . | median)
         min=$(echo "${times[$i]}" | tr ' ' '\n' | grep . | sort -g | head -n 1)
+        user=$(echo "${user_times[$i]}" | tr ' ' '\n' | grep . | median)
         awk -v name="${pass_names[$i]}" -v bytes="${input_bytes[$i]}" -v med="$med" -v min="$min" \
-            -v cat="$cat_median" -v floor="$floor_median" -v rss="${peak[$i]}" -v ipb="${ipb[$i]}" 'BEGIN {
+            -v cat="$cat_median" -v floor="$floor_median" -v user="$user" -v rss="${peak[$i]}" -v ipb="${ipb[$i]}" 'BEGIN {
                 mib = bytes / 1048576
-                printf "| %s | %.1f | %.3f | %.3f | %.2f | %.2f | %.0f | %.1f | %s |\n",
+                printf "| %s | %.1f | %.3f | %.3f | %.2f | %.2f | %.0f | %.2f | %.1f | %s |\n",
                     name, mib, med, min, (cat > 0 ? med / cat : 0), (floor > 0 ? med / floor : 0),
-                    (med > 0 ? mib / med : 0), rss / 1024, ipb
+                    (med > 0 ? mib / med : 0), (bytes > 0 ? user / (bytes / 1073741824) : 0), rss / 1024, ipb
             }'
         summary["$size,$i"]=$(awk -v med="$med" -v bytes="${input_bytes[$i]}" -v rss="${peak[$i]}" \
             'BEGIN { printf "%.2f s/GiB, %.1f MiB", med / (bytes / 1073741824), rss / 1024 }')
@@ -339,7 +343,7 @@ for size in "${size_list[@]}"; do
         echo
         for i in "${!pass_names[@]}"; do echo "Runs of ${pass_names[$i]}:${times[$i]}"; done
     fi
-    unset times peak input_bytes
+    unset times user_times peak input_bytes
     if [ "$keep" -eq 0 ]; then rm -f "$map"; fi
 done
 

@@ -14,13 +14,13 @@ output=$(bash "$here/run-bench.sh" --size 64K,128K --giant 16K --runs 1 --ipb-si
 printf '%s\n' "$output"
 
 fail() { echo "smoke-test: $*" >&2; exit 1; }
-header='| pass | input MiB | median s | min s | × cat | × floor | MiB/s | peak RSS MiB | instr/byte |'
+header='| pass | input MiB | median s | min s | × cat | × floor | MiB/s | user s/GiB | peak RSS MiB | instr/byte |'
 [ "$(printf '%s\n' "$output" | grep -cxF "$header")" -eq 2 ] || fail "not two tables"
 for pass in "cat" "cat + fsync" "dd bs=256K conv=fsync" "comment" "uncomment" "comment all kinds" \
     "uncomment all kinds" "awk comment"; do
-    rows=$(printf '%s\n' "$output" | grep -F "| $pass |" | awk -F'|' 'NF == 11' | wc -l)
+    rows=$(printf '%s\n' "$output" | grep -F "| $pass |" | awk -F'|' 'NF == 12' | wc -l)
     # Two size tables and the growth table (which has three cells).
-    [ "$rows" -eq 2 ] || fail "pass '$pass': $rows rows of nine cells, not 2"
+    [ "$rows" -eq 2 ] || fail "pass '$pass': $rows rows of ten cells, not 2"
     printf '%s\n' "$output" | grep -F "| $pass |" | awk -F'|' 'NF == 5' | grep -q . ||
         fail "pass '$pass' not in the growth table"
 done

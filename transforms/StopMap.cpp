@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#if defined(__x86_64__) || defined(_M_X64) || (defined(__i386__) && defined(__SSE2__))
+// SSE2 wherever the processor is sure to have it; elsewhere (or built with
+// MPREMARK_NO_SIMD) the bytes are looked at one by one.
+#if !defined(MPREMARK_NO_SIMD) && (defined(__x86_64__) || defined(_M_X64) || (defined(__i386__) && defined(__SSE2__)))
 #define MPREMARK_HAS_SSE2 1
 #include <emmintrin.h>
 #endif
