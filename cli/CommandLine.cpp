@@ -105,7 +105,7 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, const 
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEncoding encoding)
 {
     TCommandLine command;
     bool haveCommand = false;
@@ -164,7 +164,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         throw EUsageError("missing file operand");
     if (command.HasOutput && command.Files.size() != 1)
         throw EUsageError("--output needs exactly one FILE");
-    command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : TTextEncoding::Locale;
+    command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : encoding;
     try {
         CheckText(command.Settings.Fragment, command.Settings.FragmentEncoding);
     } catch (const EFragmentError& error) {
