@@ -218,6 +218,27 @@ TEST(WindowsCommand, CyrillicNamesAndFragment)
     EXPECT_EQ(result.Out, ImgId("CodePage=1251") + "; Label=" + Cafe1251 + "\r\n[POI]\r\nType=1\r\n[END]\r\n");
 }
 
+// The bytes of a raw fragment are those of the ANSI code page (1251 here),
+// as a program that takes its arguments as bytes gets them, whatever code
+// page the map declares; a character that code page lacks is a usage error.
+TEST(WindowsCommand, RawFragmentIsInTheAnsiCodePage)
+{
+    TTempFolder folder;
+    const std::string map = ImgId("CodePage=1252") + "[POI]\r\nLabel=" + Cafe1251 + "\r\nType=1\r\n[END]\r\n";
+    WriteFile(folder / "map.mp", map);
+    TResult result = RunProgram({"comment", "--raw-fragment", "-f", "Label=" + CafeUtf8, "-o", "-", "map.mp"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, ImgId("CodePage=1252") + "; Label=" + Cafe1251 + "\r\n[POI]\r\nType=1\r\n[END]\r\n");
+
+    result = RunProgram({"comment", "--raw-fragment", "-f", LodzUtf8, "map.mp"}, folder);
+    EXPECT_EQ(result.Status, 2u);
+    EXPECT_EQ(result.Err.rfind("mpremark: with --raw-fragment, the fragment must be written in the system's ANSI "
+                               "code page (1251), which cannot hold it\r\n", 0), 0u)
+        << result.Err;
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
+}
+
 TEST(WindowsCommand, UsageErrorsHelpAndVersion)
 {
     TTempFolder folder;
