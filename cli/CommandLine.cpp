@@ -2,6 +2,7 @@
 
 #include "FileSystem.h"
 #include "FragmentError.h"
+#include "MapCodePage.h"
 
 namespace mpremark {
 
@@ -105,7 +106,7 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, const 
 
 }  // namespace
 
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEncoding encoding)
 {
     TCommandLine command;
     bool haveCommand = false;
@@ -164,7 +165,20 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments)
         throw EUsageError("missing file operand");
     if (command.HasOutput && command.Files.size() != 1)
         throw EUsageError("--output needs exactly one FILE");
-    command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : TTextEncoding::Locale;
+    if (rawFragment && encoding == TTextEncoding::Utf8) {
+        // Arguments that came as Unicode (Windows' wide command line) have
+        // no bytes of their own: TEXT's bytes are those of the system's own
+        // 8-bit encoding, as a program that takes its arguments as bytes
+        // gets them (on Windows, the ANSI code page's).
+        try {
+            command.Settings.Fragment =
+                TextInCodePage(command.Settings.Fragment, TTextEncoding::Utf8, CodePageNotDeclared);
+        } catch (const EFragmentError& error) {
+            throw EUsageError("with --raw-fragment, the fragment must be written in " + error.Encoding() +
+                              ", which cannot hold it");
+        }
+    }
+    command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : encoding;
     try {
         CheckText(command.Settings.Fragment, command.Settings.FragmentEncoding);
     } catch (const EFragmentError& error) {

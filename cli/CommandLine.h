@@ -27,8 +27,10 @@ struct TCommandLine {
     std::vector<std::string> Files;   // "-" is standard input
 };
 
-// Parses the arguments after the program name; throws EUsageError.
-TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+// Parses the arguments after the program name, text in encoding (that of
+// ProgramArguments, FileSystem.h); throws EUsageError.
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                              TTextEncoding encoding = TTextEncoding::Locale);
 
 // Sets the skip flag of each kind in a comma-separated list of poi, polyline
 // and polygon, in any letter case; an empty list sets none. Throws

@@ -32,11 +32,13 @@ void Report(const std::string& file, const std::string& message)
 int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
-    // The fragment is text in the locale's encoding (FileSystem.h).
+    // The fragment is text in the locale's encoding, or in UTF-8 where the
+    // arguments come as UTF-8 (FileSystem.h).
     std::setlocale(LC_ALL, "");
     TCommandLine command;
     try {
-        command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+        const TProgramArguments arguments = ProgramArguments(argc, argv);
+        command = ParseCommandLine(arguments.Arguments, arguments.Encoding);
     } catch (const EUsageError& error) {
         std::cerr << "mpremark: " << error.what() << "\n"
                   << "Try 'mpremark --help' for more information." << std::endl;

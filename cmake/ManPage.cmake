@@ -4,6 +4,9 @@
 find_program(MPREMARK_GZIP gzip)
 
 function(mpremark_install_man_page page)
+  if(WIN32)
+    return()  # no manual pages on Windows; the README goes with the program
+  endif()
   string(REGEX MATCH "[0-9]$" section "${page}")
   if(MPREMARK_GZIP)
     set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)

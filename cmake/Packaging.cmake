@@ -5,6 +5,12 @@
 # dependencies on the C++ runtime and Qt's libraries are computed from the
 # programs (dpkg-shlibdeps, in Debian's package dpkg-dev).
 
+# On Windows: a ZIP archive instead.
+if(WIN32)
+  include(cmake/WindowsPackage.cmake)
+  return()
+endif()
+
 # The documents Debian asks of every package, in the package's doc folder.
 if(MPREMARK_GZIP)
   set(changelog_gz ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz)

@@ -104,6 +104,10 @@ TEST(TextInCodePage, BytesAreTakenAsGiven)
     }
 }
 
+#ifndef _WIN32
+// The locale of a POSIX system (on Windows the ANSI code page takes its
+// place).
+
 // The C locale names plain ASCII: text in its encoding is the bytes given,
 // and a map that declares no code page gets any text as it came. These
 // tests run in the C locale, as a program that never calls setlocale does.
@@ -149,6 +153,7 @@ TEST(TextInCodePage, InAUtf8Locale)
     }
     EXPECT_THROW(TextInCodePage("\xca\xe0\xf4\xe5", TTextEncoding::Locale, 1251), EFragmentError);
 }
+#endif
 
 }  // namespace
 }  // namespace mpremark

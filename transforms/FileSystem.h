@@ -60,7 +60,8 @@ public:
     virtual std::unique_ptr<TScratchFile> CreateScratch() = 0;
 };
 
-// The operating system's files.
+// The operating system's files: PosixFileSystem.cpp on POSIX systems,
+// WindowsFileSystem.cpp on Windows, one of them chosen by the build.
 TFileSystem& SystemFiles();
 
 // The program's standard input, read as a file; its errors name it "-".
@@ -87,6 +88,8 @@ void RemoveUnfinishedOutputsAtInterruption();
 
 #include "TextEncoding.h"
 
+#include <vector>
+
 namespace mpremark {
 
 // text, in encoding, as bytes of the code page codePage: a known one
@@ -103,5 +106,16 @@ std::string TextInCodePage(const std::string& text, TTextEncoding encoding, int 
 // Throws EFragmentError (NotText) when text is not valid in encoding, as
 // TextInCodePage would.
 void CheckText(const std::string& text, TTextEncoding encoding);
+
+// The arguments of the program after its name, and the encoding they are
+// text in. On POSIX systems argv as given, in the locale's encoding; on
+// Windows the wide command line (GetCommandLineW) turned into UTF-8, so
+// that file names in any script and a fragment in any language come in
+// whatever the ANSI code page.
+struct TProgramArguments {
+    std::vector<std::string> Arguments;
+    TTextEncoding Encoding = TTextEncoding::Locale;
+};
+TProgramArguments ProgramArguments(int argc, char** argv);
 
 }  // namespace mpremark

@@ -598,6 +598,14 @@ void RemoveUnfinishedOutputsAtInterruption()
     }
 }
 
+TProgramArguments ProgramArguments(int argc, char** argv)
+{
+    TProgramArguments result;
+    if (argc > 1)
+        result.Arguments.assign(argv + 1, argv + argc);
+    return result;
+}
+
 TFileSystem& SystemFiles()
 {
     static TPosixFileSystem files;

@@ -8,7 +8,9 @@
 // A map that declares no code page gets the fragment in the locale's
 // encoding, or as typed in the C locale: UTF-8 in every run of these tests
 // (the passes' tests run in the C locale, the command's in C.UTF-8, the
-// window's in the locale it is started in, C or a UTF-8 one).
+// window's in the locale it is started in, C or a UTF-8 one). On Windows it
+// gets it in the system's ANSI code page: 1251 in the Windows test runs
+// (under Wine in the ru_RU.UTF-8 locale).
 
 #include <string>
 #include <vector>
@@ -20,6 +22,15 @@ const std::string Cafe1251 = "\xca\xe0\xf4\xe5";
 const std::string Cafe866 = "\x8a\xa0\xe4\xa5";
 const std::string LodzUtf8 = "\xc5\x81\xc3\xb3\x64\xc5\xba";  // "Łódź"
 const std::string Lodz1250 = "\xa3\xf3\x64\x9f";
+
+// "Кафе" in a map that declares no code page, and in another encoding.
+#ifdef _WIN32
+const std::string CafeUndeclared = Cafe1251;
+const std::string CafeUndeclaredOther = CafeUtf8;
+#else
+const std::string CafeUndeclared = CafeUtf8;
+const std::string CafeUndeclaredOther = Cafe1251;
+#endif
 
 struct TCodePageCase {
     const char* Name;
@@ -47,13 +58,14 @@ inline std::vector<TCodePageCase> CodePageCases()
         {"KeyInLowerCase", ImgId("codepage=1251"), CafeUtf8, false, Cafe1251, CafeUtf8, 0},
         {"BlanksAroundTheValue", ImgId("CodePage = 1251 "), CafeUtf8, false, Cafe1251, CafeUtf8, 0},
         {"Utf8Map", ImgId("CodePage=65001"), CafeUtf8, false, CafeUtf8, Cafe1251, 0},
-        {"CodePageZero", ImgId("Codepage=0"), CafeUtf8, false, CafeUtf8, Cafe1251, 0},
-        {"UnknownCodePage", ImgId("CodePage=4711"), CafeUtf8, false, CafeUtf8, Cafe1251, 0},
-        {"NoHeader", "", CafeUtf8, false, CafeUtf8, Cafe1251, 0},
-        {"CommentedCodePage", "; CodePage=1251\r\n", CafeUtf8, false, CafeUtf8, Cafe1251, 0},
-        {"CodePageOnlyInsideAnObject", "[POLYLINE]\r\nCodePage=1251\r\n[END]\r\n", CafeUtf8, false, CafeUtf8,
-         Cafe1251, 0},
-        {"CodePagePastTheSearchLimit", longComment + ImgId("CodePage=1251"), CafeUtf8, false, CafeUtf8, Cafe1251, 0},
+        {"CodePageZero", ImgId("Codepage=0"), CafeUtf8, false, CafeUndeclared, CafeUndeclaredOther, 0},
+        {"UnknownCodePage", ImgId("CodePage=4711"), CafeUtf8, false, CafeUndeclared, CafeUndeclaredOther, 0},
+        {"NoHeader", "", CafeUtf8, false, CafeUndeclared, CafeUndeclaredOther, 0},
+        {"CommentedCodePage", "; CodePage=1251\r\n", CafeUtf8, false, CafeUndeclared, CafeUndeclaredOther, 0},
+        {"CodePageOnlyInsideAnObject", "[POLYLINE]\r\nCodePage=1251\r\n[END]\r\n", CafeUtf8, false, CafeUndeclared,
+         CafeUndeclaredOther, 0},
+        {"CodePagePastTheSearchLimit", longComment + ImgId("CodePage=1251"), CafeUtf8, false, CafeUndeclared,
+         CafeUndeclaredOther, 0},
         {"RawBytesOn1251", ImgId("CodePage=1251"), Cafe1251, true, Cafe1251, CafeUtf8, 0},
         {"RawBytesOn1252", ImgId("CodePage=1252"), Cafe1251, true, Cafe1251, CafeUtf8, 0},
     };

@@ -1,0 +1,610 @@
+#include "WindowsFileSystem.h"
+
+#include "EInOutError.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#include <shellapi.h>
+
+namespace mpremark {
+
+namespace {
+
+// The folder part of path with its last separator ("C:\maps\" of
+// "C:\maps\city.mp", "C:" of "C:city.mp"), empty for a bare name: what a
+// name beside path is put after. Both "\" and "/" separate.
+std::wstring FolderPrefixOf(const std::wstring& path)
+{
+    const std::size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos)
+        return path.substr(0, slash + 1);
+    if (path.size() >= 2 && path[1] == L':')
+        return path.substr(0, 2);
+    return {};
+}
+
+std::wstring NameOf(const std::wstring& path)
+{
+    return path.substr(FolderPrefixOf(path).size());
+}
+
+// A handle closed when it goes out of scope.
+class THandle {
+public:
+    explicit THandle(HANDLE handle = INVALID_HANDLE_VALUE) : Handle_(handle) {}
+    ~THandle() { Reset(); }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+
+    HANDLE Get() const { return Handle_; }
+    bool IsValid() const { return Handle_ != INVALID_HANDLE_VALUE && Handle_ != nullptr; }
+    void Reset()
+    {
+        if (IsValid())
+            ::CloseHandle(Handle_);
+        Handle_ = INVALID_HANDLE_VALUE;
+    }
+    // Closes and reports whether the system could.
+    bool Close()
+    {
+        const BOOL closed = ::CloseHandle(Handle_);
+        Handle_ = INVALID_HANDLE_VALUE;
+        return closed != FALSE;
+    }
+
+private:
+    HANDLE Handle_;
+};
+
+// Reads what is there; the end of a file or of a pipe whose writer closed
+// it reads as nothing.
+std::size_t ReadFromHandle(HANDLE handle, char* buffer, std::size_t size, const std::string& path)
+{
+    DWORD got = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    if (::ReadFile(handle, buffer, wanted, &got, nullptr))
+        return got;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE)
+        return 0;
+    throw ErrorFromWindows(error, path);
+}
+
+void WriteToHandle(HANDLE handle, const char* data, std::size_t size, const std::string& path)
+{
+    while (size > 0) {
+        DWORD put = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        if (!::WriteFile(handle, data, chunk, &put, nullptr))
+            throw ErrorFromWindows(::GetLastError(), path);
+        if (put == 0)
+            throw ErrorFromWindows(ERROR_WRITE_FAULT, path);
+        data += put;
+        size -= put;
+    }
+}
+
+// Whether the system deletes the file of handle when its last handle is
+// closed.
+bool SetDeleteOnClose(HANDLE handle, bool deleteOnClose)
+{
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = deleteOnClose ? TRUE : FALSE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
+}
+
+// The full path of what handle is open on, links resolved; empty when the
+// system cannot tell.
+std::wstring FinalPath(HANDLE handle)
+{
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b)
+{
+    return !a.empty() && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Writing output would take the directory entry that holds input: the
+// entry output names (itself, not what a link there points to) is the file
+// input names with its links resolved.
+bool TakesThePlaceOf(const std::wstring& output, const std::wstring& input)
+{
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    THandle entry(::CreateFileW(output.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!entry.IsValid())
+        return false;  // nothing there, so not the input
+    THandle target(::CreateFileW(input.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!target.IsValid())
+        return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    if (::GetFileInformationByHandle(entry.Get(), &a) && ::GetFileInformationByHandle(target.Get(), &b) &&
+        (a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
+         a.nFileIndexLow != b.nFileIndexLow))
+        return false;  // another file
+    // The same file: the same entry unless output is another hard link of
+    // it, which is replaced as any other file is.
+    return SamePath(FinalPath(entry.Get()), FinalPath(target.Get()));
+}
+
+class TWindowsInput : public TInputFile {
+public:
+    // A file opened by path, closed with it.
+    TWindowsInput(HANDLE handle, std::string path) : Owned_(handle), Handle_(handle), Path_(std::move(path)) {}
+    // A handle the program keeps open (standard input), with no path.
+    TWindowsInput(HANDLE handle, std::string name, bool) : Handle_(handle), Name_(std::move(name)) {}
+
+    std::size_t Read(char* buffer, std::size_t size) override
+    {
+        return ReadFromHandle(Handle_, buffer, size, Path_.empty() ? Name_ : Path_);
+    }
+    std::string Path() const override { return Path_; }
+
+private:
+    THandle Owned_;
+    HANDLE Handle_;
+    std::string Path_;
+    std::string Name_;  // for errors, when there is no path
+};
+
+// A name of our own beside path: ".NAME.<48 random bits>.tmp", NAME cut to
+// 32 characters.
+class TNewNames {
+public:
+    explicit TNewNames(const std::wstring& path)
+        : Prefix_(FolderPrefixOf(path) + L"." + NameOf(path).substr(0, 32)),
+          Random_((static_cast<std::uint64_t>(std::random_device()()) << 32) ^ std::random_device()() ^
+                  ::GetCurrentProcessId() ^
+                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()))
+    {
+    }
+    std::wstring Next()
+    {
+        wchar_t suffix[32];
+        std::swprintf(suffix, 32, L".%012llx.tmp", static_cast<unsigned long long>(Random_() & 0xffffffffffffULL));
+        return Prefix_ + suffix;
+    }
+    static constexpr int Attempts = 100;
+
+private:
+    std::wstring Prefix_;
+    std::mt19937_64 Random_;
+};
+
+// A new file beside its path, deleted by the system when closed unless
+// Commit puts it in place: a crash, a killed process or a closed console
+// leaves nothing of it.
+class TReplacingOutput : public TOutputFile {
+public:
+    TReplacingOutput(HANDLE handle, std::wstring tempPath, std::wstring target, std::string path, bool deleteOnClose)
+        : Handle_(handle), TempPath_(std::move(tempPath)), Target_(std::move(target)), Path_(std::move(path)),
+          DeleteOnClose_(deleteOnClose)
+    {
+    }
+    ~TReplacingOutput() override
+    {
+        if (Committed_)
+            return;
+        Handle_.Reset();
+        if (!DeleteOnClose_)
+            ::DeleteFileW(TempPath_.c_str());
+    }
+    void Write(const char* data, std::size_t size) override { WriteToHandle(Handle_.Get(), data, size, Path_); }
+    void Commit() override
+    {
+        if (!::FlushFileBuffers(Handle_.Get()))
+            throw ErrorFromWindows(::GetLastError(), Path_);
+        // Made read-only while the pass ran: refused, as at the start.
+        const DWORD attributes = ::GetFileAttributesW(Target_.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+            throw ErrorFromWindows(ERROR_ACCESS_DENIED, Path_);
+        if (DeleteOnClose_ && !SetDeleteOnClose(Handle_.Get(), false))
+            throw ErrorFromWindows(::GetLastError(), Path_);
+        DeleteOnClose_ = false;
+        if (!::MoveFileExW(TempPath_.c_str(), Target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            DWORD error = ::GetLastError();
+            // A system that will not move a file open for writing: closed,
+            // then moved.
+            bool moved = false;
+            if (error == ERROR_SHARING_VIOLATION) {
+                Handle_.Reset();
+                moved = ::MoveFileExW(TempPath_.c_str(), Target_.c_str(),
+                                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
+                if (!moved)
+                    error = ::GetLastError();
+            }
+            if (!moved) {
+                if (Handle_.IsValid())
+                    DeleteOnClose_ = SetDeleteOnClose(Handle_.Get(), true);
+                throw ErrorFromWindows(error, Path_);
+            }
+        }
+        Committed_ = true;
+        if (Handle_.IsValid() && !Handle_.Close())
+            throw ErrorFromWindows(::GetLastError(), Path_);
+    }
+
+private:
+    THandle Handle_;
+    std::wstring TempPath_;
+    std::wstring Target_;
+    std::string Path_;
+    bool DeleteOnClose_;
+    bool Committed_ = false;
+};
+
+// An output written as it is made: standard output.
+class TStreamOutput : public TOutputFile {
+public:
+    TStreamOutput(HANDLE handle, std::string name) : Handle_(handle), Name_(std::move(name)) {}
+    void Write(const char* data, std::size_t size) override { WriteToHandle(Handle_, data, size, Name_); }
+    void Commit() override
+    {
+        // A pipe or a console cannot be flushed to disk, a file can.
+        if (::GetFileType(Handle_) == FILE_TYPE_DISK && !::FlushFileBuffers(Handle_))
+            throw ErrorFromWindows(::GetLastError(), Name_);
+    }
+
+private:
+    HANDLE Handle_;
+    std::string Name_;
+};
+
+class TWindowsScratch : public TScratchFile {
+public:
+    // folder: where the file lies, to name it in errors.
+    TWindowsScratch(HANDLE handle, std::string folder) : Handle_(handle), Folder_(std::move(folder)) {}
+    std::size_t Read(char* buffer, std::size_t size) override
+    {
+        return ReadFromHandle(Handle_.Get(), buffer, size, Folder_);
+    }
+    void Write(const char* data, std::size_t size) override { WriteToHandle(Handle_.Get(), data, size, Folder_); }
+    void Rewind() override
+    {
+        LARGE_INTEGER start{};
+        if (!::SetFilePointerEx(Handle_.Get(), start, nullptr, FILE_BEGIN))
+            throw ErrorFromWindows(::GetLastError(), Folder_);
+    }
+    void Clear() override
+    {
+        Rewind();
+        if (!::SetEndOfFile(Handle_.Get()))
+            throw ErrorFromWindows(::GetLastError(), Folder_);
+    }
+
+private:
+    THandle Handle_;
+    std::string Folder_;
+};
+
+std::wstring TemporaryFolder()
+{
+    std::vector<wchar_t> buffer(MAX_PATH + 2);
+    const DWORD length = ::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0 || length >= buffer.size())
+        return L".\\";
+    return std::wstring(buffer.data(), length);  // ends in "\"
+}
+
+}  // namespace
+
+EInOutError ErrorFromWindows(unsigned long code, const std::string& path)
+{
+    using TCause = EInOutError::TCause;
+    const int number = static_cast<int>(code);
+    switch (code) {
+    case ERROR_FILE_NOT_FOUND: return EInOutError(TCause::FileNotFound, number, path);
+    case ERROR_PATH_NOT_FOUND: return EInOutError(TCause::InvalidFilename, number, path);
+    case ERROR_TOO_MANY_OPEN_FILES: return EInOutError(TCause::TooManyOpenFiles, number, path);
+    case ERROR_ACCESS_DENIED: return EInOutError(TCause::AccessDenied, number, path);
+    default: return EInOutError(TCause::Other, number, path);
+    }
+}
+
+std::wstring WideFromUtf8(const std::string& text)
+{
+    std::wstring result;
+    result.reserve(text.size());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        std::uint32_t code = 0, least = 0;
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if (lead >= 0xc2 && lead < 0xe0) {
+            length = 2;
+            code = lead & 0x1f;
+            least = 0x80;
+        } else if (lead >= 0xe0 && lead < 0xf0) {
+            length = 3;
+            code = lead & 0x0f;
+            least = 0x800;
+        } else if (lead >= 0xf0 && lead < 0xf5) {
+            length = 4;
+            code = lead & 0x07;
+            least = 0x10000;
+        }
+        bool valid = length > 0 && i + length <= size;
+        for (int k = 1; valid && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xc0) == 0x80;
+            code = (code << 6) | (next & 0x3f);
+        }
+        valid = valid && code >= least && code <= 0x10ffff;
+        if (!valid) {
+            result.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        if (code >= 0x10000) {
+            code -= 0x10000;
+            result.push_back(static_cast<wchar_t>(0xd800 + (code >> 10)));
+            result.push_back(static_cast<wchar_t>(0xdc00 + (code & 0x3ff)));
+        } else {
+            result.push_back(static_cast<wchar_t>(code));  // a lone surrogate's form included
+        }
+        i += length;
+    }
+    return result;
+}
+
+std::string Utf8FromWide(const std::wstring& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::uint32_t code = static_cast<std::uint16_t>(text[i]);
+        if (code >= 0xd800 && code < 0xdc00 && i + 1 < text.size()) {
+            const std::uint32_t low = static_cast<std::uint16_t>(text[i + 1]);
+            if (low >= 0xdc00 && low < 0xe000) {
+                code = 0x10000 + ((code - 0xd800) << 10) + (low - 0xdc00);
+                ++i;
+            }
+        }
+        if (code < 0x80) {
+            result.push_back(static_cast<char>(code));
+        } else if (code < 0x800) {
+            result.push_back(static_cast<char>(0xc0 | (code >> 6)));
+            result.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+        } else if (code < 0x10000) {
+            result.push_back(static_cast<char>(0xe0 | (code >> 12)));
+            result.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+            result.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+        } else {
+            result.push_back(static_cast<char>(0xf0 | (code >> 18)));
+            result.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3f)));
+            result.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3f)));
+            result.push_back(static_cast<char>(0x80 | (code & 0x3f)));
+        }
+    }
+    return result;
+}
+
+std::unique_ptr<TInputFile> TWindowsFileSystem::OpenInput(const std::string& path)
+{
+    const std::wstring wide = WideFromUtf8(path);
+    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw ErrorFromWindows(::GetLastError(), path);
+    return std::make_unique<TWindowsInput>(handle, path);
+}
+
+std::unique_ptr<TOutputFile> TWindowsFileSystem::CreateOutput(const std::string& path, const TInputFile& source)
+{
+    const std::wstring target = WideFromUtf8(path);
+    if (!source.Path().empty() && TakesThePlaceOf(target, WideFromUtf8(source.Path())))
+        throw EInOutError(EInOutError::TCause::OutputIsInput, 0, source.Path());
+
+    // What is at the name now, known before the whole pass: a folder or a
+    // read-only file cannot be replaced, and a name whose folder is missing
+    // or that is no good as a name fails as the system says.
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            throw ErrorFromWindows(error, path);
+    } else if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) {
+        throw ErrorFromWindows(ERROR_ACCESS_DENIED, path);
+    }
+
+    TNewNames names(target);
+    for (int attempt = 0;; ++attempt) {
+        const std::wstring tempPath = names.Next();
+        // Delete access, for the delete-on-close disposition; shared for
+        // deleting, so that the move can take it while it is open.
+        HANDLE handle = ::CreateFileW(tempPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            const bool deleteOnClose = SetDeleteOnClose(handle, true);
+            return std::make_unique<TReplacingOutput>(handle, tempPath, target, path, deleteOnClose);
+        }
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == TNewNames::Attempts)
+            throw ErrorFromWindows(error, path);
+    }
+}
+
+std::unique_ptr<TScratchFile> TWindowsFileSystem::CreateScratch()
+{
+    const std::wstring folder = TemporaryFolder();
+    const std::string folderName = Utf8FromWide(folder);
+    TNewNames names(folder + L"mpremark");
+    for (int attempt = 0;; ++attempt) {
+        const std::wstring tempPath = names.Next();
+        HANDLE handle = ::CreateFileW(tempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (handle != INVALID_HANDLE_VALUE)
+            return std::make_unique<TWindowsScratch>(handle, folderName);
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == TNewNames::Attempts)
+            throw ErrorFromWindows(error, folderName);
+    }
+}
+
+std::unique_ptr<TInputFile> StandardInput()
+{
+    return std::make_unique<TWindowsInput>(::GetStdHandle(STD_INPUT_HANDLE), "-", true);
+}
+
+std::unique_ptr<TOutputFile> StandardOutput()
+{
+    return std::make_unique<TStreamOutput>(::GetStdHandle(STD_OUTPUT_HANDLE), "-");
+}
+
+// An uncommitted output is a file the system deletes when its handle is
+// closed, and every way a process ends closes its handles: the default
+// action of Ctrl-C, Ctrl-Break and a closed console (ExitProcess), a crash,
+// TerminateProcess. So nothing is left to clean up here, except that a
+// crash must end the process rather than wait in an error dialog with the
+// file still open.
+void RemoveUnfinishedOutputsAtInterruption()
+{
+    ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+}
+
+TProgramArguments ProgramArguments(int, char**)
+{
+    TProgramArguments result;
+    result.Encoding = TTextEncoding::Utf8;
+    int count = 0;
+    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!arguments)
+        return result;
+    for (int i = 1; i < count; ++i)
+        result.Arguments.push_back(Utf8FromWide(arguments[i]));
+    ::LocalFree(arguments);
+    return result;
+}
+
+TFileSystem& SystemFiles()
+{
+    static TWindowsFileSystem files;
+    return files;
+}
+
+}  // namespace mpremark
+
+// ---------------------------------------------------------------------------
+// Typed text in a map's code page, through MultiByteToWideChar and
+// WideCharToMultiByte (FileSystem.h).
+
+#include "FragmentError.h"
+#include "MapCodePage.h"
+
+namespace mpremark {
+
+namespace {
+
+std::string AnsiCodePageInWords(unsigned codePage)
+{
+    return "the system's ANSI code page (" + std::to_string(codePage) + ")";
+}
+
+// text, valid in the code page from, in UTF-16; NotText otherwise.
+std::wstring TextInUtf16(const std::string& text, TTextEncoding encoding)
+{
+    const UINT from = encoding == TTextEncoding::Utf8 ? CP_UTF8 : ::GetACP();
+    const auto notText = [&] {
+        return EFragmentError(EFragmentError::TReason::NotText,
+                              from == CP_UTF8 ? "UTF-8" : AnsiCodePageInWords(from));
+    };
+    if (text.empty())
+        return {};
+    const int size = static_cast<int>(text.size());
+    const int length = ::MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), size, nullptr, 0);
+    if (length <= 0)
+        throw notText();
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    if (::MultiByteToWideChar(from, MB_ERR_INVALID_CHARS, text.data(), size, wide.data(), length) != length)
+        throw notText();
+    return wide;
+}
+
+// wide in the code page to, or false when a character of it has no place
+// there (no look-alike, no default character) or the system has no such
+// code page.
+bool Utf16InCodePage(const std::wstring& wide, UINT to, std::string& bytes)
+{
+    bytes.clear();
+    if (wide.empty())
+        return true;
+    if (!::IsValidCodePage(to))
+        return false;
+    const int size = static_cast<int>(wide.size());
+    // UTF-8 holds every character and takes no default character.
+    const DWORD flags = to == CP_UTF8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+    BOOL usedDefault = FALSE;
+    BOOL* usedDefaultCheck = to == CP_UTF8 ? nullptr : &usedDefault;
+    const int length = ::WideCharToMultiByte(to, flags, wide.data(), size, nullptr, 0, nullptr, usedDefaultCheck);
+    if (length <= 0 || usedDefault)
+        return false;
+    bytes.resize(static_cast<std::size_t>(length));
+    if (::WideCharToMultiByte(to, flags, wide.data(), size, bytes.data(), length, nullptr, usedDefaultCheck) !=
+            length ||
+        usedDefault)
+        return false;
+    // Best fit is off, yet a code page may still map a character to one of
+    // its own that reads back as another: only an exact way back counts.
+    std::wstring back(wide.size() + 8, L'\0');
+    const int backLength = ::MultiByteToWideChar(to, 0, bytes.data(), length, back.data(),
+                                                 static_cast<int>(back.size()));
+    return backLength == size && back.compare(0, wide.size(), wide) == 0;
+}
+
+}  // namespace
+
+std::string TextInCodePage(const std::string& text, TTextEncoding encoding, int codePage)
+{
+    if (encoding == TTextEncoding::Bytes)
+        return text;
+    // Through UTF-16, which holds every character: a failure on the way in
+    // is invalid text, one on the way out a character the code page lacks.
+    const std::wstring wide = TextInUtf16(text, encoding);
+    UINT target = 0;
+    std::string words;
+    if (CodePageEncodingName(codePage)) {
+        target = static_cast<UINT>(codePage);
+        words = CodePageInWords(codePage);
+    } else {
+        target = ::GetACP();
+        words = AnsiCodePageInWords(target);
+    }
+    std::string bytes;
+    if (!Utf16InCodePage(wide, target, bytes))
+        throw EFragmentError(EFragmentError::TReason::NotWritable, words);
+    return bytes;
+}
+
+void CheckText(const std::string& text, TTextEncoding encoding)
+{
+    if (encoding != TTextEncoding::Bytes)
+        TextInUtf16(text, encoding);
+}
+
+}  // namespace mpremark
