@@ -42,7 +42,9 @@ const char* const HelpText =
     "it declares (a CodePage= line before its first object), and TEXT is\n"
     "matched as that code page's bytes; a FILE that declares none is matched\n"
     "with TEXT as typed. In the C locale TEXT is taken as bytes, as with\n"
-    "--raw-fragment.\n"
+    "--raw-fragment. On Windows TEXT is Unicode text from the command line;\n"
+    "a map that declares no code page, and --raw-fragment, take it in the\n"
+    "ANSI code page.\n"
     "\n"
     "Exit status: 0 if every file was done, 1 if a file failed, 2 if the\n"
     "command line was wrong.\n";
