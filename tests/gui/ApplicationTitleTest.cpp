@@ -1,7 +1,7 @@
 // The title rule for message box captions: the executable's file name up to
 // its first ".", with every character after the first in lower case.
 
-#include "ApplicationTitle.h"
+#include "QtApplicationTitle.h"
 
 #include <QTest>
 

@@ -3,7 +3,7 @@
 // a fresh temporary folder that is also the working directory, so that any
 // stray file a pass leaves is seen.
 
-#include "ApplicationTitle.h"
+#include "QtApplicationTitle.h"
 #include "CodePageMaps.h"
 #include "Form1.h"
 #include "ModalResponder.h"

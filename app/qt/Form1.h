@@ -1,10 +1,9 @@
 #pragma once
-// app/: mpremark-gui, the window program. One small fixed window, TForm1,
-// asks for a fragment and the kinds of object to leave alone, runs one pass
-// of the line transforms on a file the user picks, and closes when the pass
-// is done. A file error is shown in a message box and the window stays open.
+// app/qt/: the window of mpremark-gui in Qt 6 Widgets, built from the
+// window's shared layout (app/FormLayout.h); what its buttons do is shared
+// too (app/FormPass.h).
 
-#include "Passes.h"
+#include "FormPass.h"
 
 #include <QString>
 #include <QWidget>
@@ -47,6 +46,6 @@ private:
     // Asks for a file, runs the pass on it and closes the window; on an error
     // shows it and leaves everything as it was.
     void RunPass(mpremark::TPass pass);
-    mpremark::TScanSettings ScanSettings() const;
+    mpremark::TFormControls Controls() const;
     void ShowError(const QString& text);
 };

@@ -1,0 +1,181 @@
+#include "Form1.h"
+
+#include "FormLayout.h"
+#include "ProgramIcon.h"
+#include "QtApplicationTitle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+
+#include <string>
+
+namespace {
+
+using mpremark::FormControl;
+using mpremark::TControlLayout;
+
+// A fixed frame with a title bar, a system menu, minimise and close buttons,
+// and no maximise button.
+constexpr Qt::WindowFlags FormFlags =
+    Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+
+QString TextOf(const TControlLayout& control)
+{
+    return QString::fromUtf8(control.Text);
+}
+
+// A control of the layout, made with its parent, name, place and caption.
+// Places are at 96 dpi; Qt scales them on screens of other densities.
+template <class TWidget>
+TWidget* Made(const char* name, QWidget* form)
+{
+    const TControlLayout& control = FormControl(name);
+    QWidget* parent = std::string(control.Parent) == mpremark::FormLayout().front().Name
+                          ? form
+                          : form->findChild<QWidget*>(QString::fromUtf8(control.Parent));
+    auto* widget = new TWidget(parent);
+    widget->setObjectName(QString::fromUtf8(control.Name));
+    widget->setGeometry(control.Left, control.Top, control.Width, control.Height);
+    return widget;
+}
+
+template <class TWidget>
+TWidget* MadeWithText(const char* name, QWidget* form)
+{
+    TWidget* widget = Made<TWidget>(name, form);
+    widget->setText(TextOf(FormControl(name)));
+    return widget;
+}
+
+QCheckBox* MadeCheckBox(const char* name, QWidget* form)
+{
+    QCheckBox* box = MadeWithText<QCheckBox>(name, form);
+    box->setChecked(FormControl(name).Checked);
+    return box;
+}
+
+QGroupBox* MadeGroupBox(const char* name, QWidget* form)
+{
+    QGroupBox* group = Made<QGroupBox>(name, form);
+    group->setTitle(TextOf(FormControl(name)));
+    return group;
+}
+
+}  // namespace
+
+// The members are made in the order they are declared; each parent comes
+// before its children there.
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent, FormFlags),
+      CommentOutButton(MadeWithText<QPushButton>("Button1", this)),
+      OpenDialog(new QFileDialog(this)),
+      UncommentButton(MadeWithText<QPushButton>("Button2", this)),
+      SkipGroup(MadeGroupBox("GroupBox1", this)),
+      SkipPolygonBox(MadeCheckBox("CheckBox3", this)),
+      SkipPoiBox(MadeCheckBox("CheckBox1", this)),
+      SkipPolylineBox(MadeCheckBox("CheckBox2", this)),
+      FragmentBox(Made<QComboBox>("ComboBox1", this))
+{
+    const TControlLayout& form = mpremark::FormLayout().front();
+    setObjectName(QString::fromUtf8(form.Name));
+    setWindowTitle(TextOf(form));
+    setWindowIcon(ProgramIcon());
+    setFont(QFont(QString::fromUtf8(mpremark::FormFontFamily), mpremark::FormFontPoints));
+    setFixedSize(form.Width, form.Height);
+
+    connect(CommentOutButton, &QPushButton::clicked, this, &TForm1::CommentOutButtonClick);
+    connect(UncommentButton, &QPushButton::clicked, this, &TForm1::UncommentButtonClick);
+
+    // Any name is accepted, of a file that exists or not; no filter, and the
+    // title is the dialog's own.
+    OpenDialog->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setFileMode(QFileDialog::AnyFile);
+
+    // Drawn over the group box, whose area it lies in.
+    SkipPolygonBox->raise();
+
+    // The list only suggests: a typed fragment is used as it is and is not
+    // added to the list.
+    FragmentBox->setEditable(true);
+    FragmentBox->setInsertPolicy(QComboBox::NoInsert);
+    for (const std::string& fragment : mpremark::FragmentSuggestions())
+        FragmentBox->addItem(QString::fromStdString(fragment));
+    FragmentBox->setCurrentIndex(-1);
+
+    QWidget* previous = nullptr;
+    for (const std::string& name : mpremark::FormTabSequence()) {
+        QWidget* next = findChild<QWidget*>(QString::fromStdString(name));
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+
+    // Centred on the screen: the client area, as the frame is not known
+    // before the window is shown.
+    QRect client = rect();
+    client.moveCenter(screen()->geometry().center());
+    setGeometry(client);
+}
+
+std::optional<QString> TForm1::ChooseFile()
+{
+    if (OpenDialog->exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString path = OpenDialog->selectedFiles().value(0);
+    // Offered again on the next click.
+    OpenDialog->selectFile(path);
+    return path;
+}
+
+void TForm1::CommentOutButtonClick()
+{
+    RunPass(mpremark::TPass::CommentOut);
+}
+
+void TForm1::UncommentButtonClick()
+{
+    RunPass(mpremark::TPass::Uncomment);
+}
+
+void TForm1::RunPass(mpremark::TPass pass)
+{
+    const std::optional<QString> path = ChooseFile();
+    if (!path)
+        return;
+    const std::optional<std::string> error =
+        mpremark::RunFormPass(pass, QFile::encodeName(*path).toStdString(), Controls());
+    if (error) {
+        ShowError(QString::fromLocal8Bit(*error));
+        return;
+    }
+    close();
+}
+
+mpremark::TFormControls TForm1::Controls() const
+{
+    mpremark::TFormControls controls;
+    controls.FragmentText = FragmentBox->currentText().toUtf8().toStdString();
+    controls.SkipPoi = SkipPoiBox->isChecked();
+    controls.SkipPolyline = SkipPolylineBox->isChecked();
+    controls.SkipPolygon = SkipPolygonBox->isChecked();
+    return controls;
+}
+
+void TForm1::ShowError(const QString& text)
+{
+    // The title is given here and not as the application's display name,
+    // which Qt would append to the window's own caption.
+    QMessageBox box(QMessageBox::Critical,
+                    ApplicationTitle(QCoreApplication::applicationFilePath()), text,
+                    QMessageBox::Ok, this);
+    box.exec();
+}
