@@ -4,6 +4,7 @@
 #include "FormLayout.h"
 #include "WindowsFileSystem.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <algorithm>
@@ -66,6 +67,11 @@ int ScreenDotsPerInch()
 
 void RegisterFormClass(HINSTANCE instance, WNDPROC procedure)
 {
+    // The controls' classes, the themed ones of Common Controls 6 where the
+    // program's manifest asks for them.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = procedure;
@@ -178,12 +184,19 @@ TForm1::TForm1(int dotsPerInch)
     // field is made as high as the layout says.
     for (const std::string& fragment : mpremark::FragmentSuggestions())
         ::SendMessageW(FragmentBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(fragment.c_str()).c_str()));
-    RECT closed;
-    ::GetWindowRect(FragmentBox, &closed);
-    const LRESULT field = ::SendMessageW(FragmentBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
-    const LRESULT wanted = field + scaled(FormControl("ComboBox1").Height) - (closed.bottom - closed.top);
-    if (field != CB_ERR && wanted > 0)
-        ::SendMessageW(FragmentBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), wanted);
+    // The closed combo box's height follows its edit field's by the
+    // system's own measure, which a look at the result corrects.
+    const int wanted = scaled(FormControl("ComboBox1").Height);
+    LRESULT field = ::SendMessageW(FragmentBox, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+    for (int look = 0; look < 3 && field != CB_ERR; ++look) {
+        RECT closed;
+        ::GetWindowRect(FragmentBox, &closed);
+        const int height = closed.bottom - closed.top;
+        if (height == wanted || field + wanted - height <= 0)
+            break;
+        field += wanted - height;
+        ::SendMessageW(FragmentBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
 
     // CheckBox3 over the group box, whose area it lies in.
     ::SetWindowPos(SkipPolygonBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

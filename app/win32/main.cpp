@@ -2,16 +2,10 @@
 
 #include "Form1.h"
 
-#include <commctrl.h>
-
 #include <exception>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
 {
-    // The system's themed controls (the manifest asks for them).
-    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&controls);
-
     try {
         TForm1 form1;
         form1.Show(showCommand);

@@ -1,0 +1,384 @@
+// The Windows main window, in process: built as the layout says at two
+// screen densities, keyboard order, both passes with the file dialog
+// replaced, the fragment through each map's code page, and errors with the
+// message box replaced.
+
+#include "Form1.h"
+#include "CodePageMaps.h"
+#include "WindowsTestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mpremark {
+namespace {
+
+using test::ReadFile;
+using test::TTempFolder;
+using test::WriteFile;
+
+// The window with the file dialog and the message box replaced: the dialog
+// gives Choice (nothing: cancelled), the box records what it was asked.
+class TTestForm : public TForm1 {
+public:
+    using TForm1::TForm1;
+
+    std::optional<std::wstring> Choice;
+    int Asked = 0;
+    std::vector<std::wstring> Errors;
+
+protected:
+    std::optional<std::wstring> ChooseFile() override
+    {
+        ++Asked;
+        return Choice;
+    }
+    void ShowError(const std::wstring& text) override { Errors.push_back(text); }
+};
+
+std::wstring TextOf(HWND window)
+{
+    wchar_t text[512] = {};
+    ::GetWindowTextW(window, text, 512);
+    return text;
+}
+
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+// The control's place relative to its parent's client area.
+RECT PlaceOf(HWND control)
+{
+    RECT place;
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(nullptr, ::GetParent(control), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+bool IsChecked(HWND box)
+{
+    return ::SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void SetChecked(HWND box, bool checked)
+{
+    ::SendMessageW(box, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void Press(HWND button)
+{
+    ::SendMessageW(button, BM_CLICK, 0, 0);
+}
+
+HWND Focused()
+{
+    // The combo box's edit field stands for the combo box.
+    HWND focus = ::GetFocus();
+    wchar_t name[16] = {};
+    if (focus && ::GetClassNameW(focus, name, 16) && std::wstring(name) == L"Edit")
+        focus = ::GetParent(focus);
+    return focus;
+}
+
+// A Tab key as the message loop hands it over, with Shift up or down.
+void PressTab(TForm1& form, bool shift)
+{
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    MSG message = {};
+    message.hwnd = ::GetFocus();
+    message.message = WM_KEYDOWN;
+    message.wParam = VK_TAB;
+    EXPECT_TRUE(form.TakeKeys(message));
+    keys[VK_SHIFT] = 0;
+    ::SetKeyboardState(keys);
+}
+
+// Objects of all three kinds with lines of two fragments, so that each check
+// box and the fragment change what a pass writes.
+const std::string Map =
+    "[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n"
+    "; Nas=10\r\n[POI]\r\nType=0x2f00\r\nNas=11\r\nKOATUU=1\r\n[END]\r\n"
+    "; Nas=20\r\n; KOATUU=2\r\n[POLYLINE]\r\nType=0x1\r\nNas=21\r\n[END]\r\n"
+    "; Nas=30\r\n[POLYGON]\r\nType=0x4e\r\n  Nas=31\r\n\r\n[END]\r\n";
+
+TEST(Win32FormTest, EveryControlIsWhereTheLayoutSaysAtEachDensity)
+{
+    struct TControlCase {
+        const char* Name;
+        const wchar_t* Class;
+        const char* Parent;
+        RECT Place;  // at 96 dpi
+        const wchar_t* Text;
+        int Checked;  // -1: no check box
+        LONG Type;    // the button's type, or the combo box's
+    };
+    const TControlCase controls[] = {
+        {"ComboBox1", L"ComboBox", "Form1", {8, 8, 284, 29}, L"", -1, CBS_DROPDOWN},
+        {"Button1", L"Button", "Form1", {6, 32, 285, 57}, L"Закоментарить строчки с этим фрагментом", -1,
+         BS_PUSHBUTTON},
+        {"Button2", L"Button", "Form1", {6, 58, 285, 83}, L"Раскоментарить строчки с этим фрагментом", -1,
+         BS_PUSHBUTTON},
+        {"GroupBox1", L"Button", "Form1", {8, 88, 281, 129}, L"Не сканировать:", -1, BS_GROUPBOX},
+        {"CheckBox1", L"Button", "GroupBox1", {16, 16, 113, 33}, L"POI", 0, BS_AUTOCHECKBOX},
+        {"CheckBox2", L"Button", "GroupBox1", {80, 16, 177, 33}, L"POLYLINE", 1, BS_AUTOCHECKBOX},
+        {"CheckBox3", L"Button", "Form1", {184, 104, 281, 121}, L"POLYGON", 1, BS_AUTOCHECKBOX},
+    };
+    for (const int dpi : {96, 144}) {
+        SCOPED_TRACE(dpi);
+        const auto scaled = [dpi](LONG length) { return ::MulDiv(length, dpi, 96); };
+        TTestForm form(dpi);
+
+        for (const TControlCase& c : controls) {
+            SCOPED_TRACE(c.Name);
+            const HWND control = form.Control(c.Name);
+            ASSERT_NE(control, nullptr);
+            EXPECT_EQ(ClassOf(control), c.Class);
+            EXPECT_EQ(::GetParent(control), form.Control(c.Parent));
+            const RECT place = PlaceOf(control);
+            EXPECT_EQ(place.left, scaled(c.Place.left));
+            EXPECT_EQ(place.top, scaled(c.Place.top));
+            EXPECT_EQ(place.right, scaled(c.Place.right));
+            EXPECT_EQ(place.bottom, scaled(c.Place.bottom));
+            EXPECT_EQ(TextOf(control), c.Text);
+            const LONG style = ::GetWindowLongW(control, GWL_STYLE);
+            const LONG type = ClassOf(control) == L"Button" ? (style & BS_TYPEMASK) : (style & 3);
+            EXPECT_EQ(type, c.Type);
+            if (c.Checked >= 0) {
+                EXPECT_EQ(IsChecked(control), c.Checked == 1);
+            }
+            // Every control but the group box takes the keyboard.
+            EXPECT_EQ((style & WS_TABSTOP) != 0, c.Type != BS_GROUPBOX);
+        }
+
+        // The form: its client area, frame, caption and font.
+        RECT client;
+        ::GetClientRect(form.Handle(), &client);
+        EXPECT_EQ(client.right, scaled(290));
+        EXPECT_EQ(client.bottom, scaled(137));
+        const LONG style = ::GetWindowLongW(form.Handle(), GWL_STYLE);
+        EXPECT_TRUE(style & WS_MINIMIZEBOX);
+        EXPECT_TRUE(style & WS_SYSMENU);
+        EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+        EXPECT_FALSE(style & WS_THICKFRAME);
+        EXPECT_EQ(TextOf(form.Handle()), L"Ремарщик :)");
+        EXPECT_EQ(ClassOf(form.Handle()), L"TForm1");
+        for (const HWND window : {form.CommentOutButton, form.SkipGroup, form.SkipPolygonBox, form.FragmentBox}) {
+            LOGFONTW font = {};
+            const auto handle = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0));
+            ASSERT_EQ(::GetObjectW(handle, sizeof font, &font), static_cast<int>(sizeof font));
+            EXPECT_EQ(std::wstring(font.lfFaceName), L"MS Sans Serif");
+            EXPECT_EQ(font.lfHeight, -::MulDiv(8, dpi, 72));  // -11 at 96 dpi
+        }
+    }
+}
+
+TEST(Win32FormTest, CentredWithItsIconAndTheSuggestedFragments)
+{
+    TTestForm form(96);
+    RECT frame;
+    ::GetWindowRect(form.Handle(), &frame);
+    EXPECT_NEAR((frame.left + frame.right) / 2, ::GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((frame.top + frame.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    EXPECT_NE(::GetClassLongPtrW(form.Handle(), GCLP_HICON), 0u) << "the program's icon";
+
+    // The list suggests; the text is empty at start.
+    ASSERT_EQ(::SendMessageW(form.FragmentBox, CB_GETCOUNT, 0, 0), 4);
+    const std::vector<std::wstring> expected = {L"Nas=", L"ukrainian=", L"KOATUU=", L"russian="};
+    for (int i = 0; i < 4; ++i) {
+        wchar_t item[32] = {};
+        ::SendMessageW(form.FragmentBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item));
+        EXPECT_EQ(item, expected[i]);
+    }
+    EXPECT_EQ(TextOf(form.FragmentBox), L"");
+
+    // POLYGON belongs to the window, lies in the group box's area and is
+    // drawn over it.
+    RECT group, polygon, both;
+    ::GetWindowRect(form.SkipGroup, &group);
+    ::GetWindowRect(form.SkipPolygonBox, &polygon);
+    ::UnionRect(&both, &group, &polygon);
+    EXPECT_TRUE(::EqualRect(&both, &group));
+    EXPECT_EQ(::GetTopWindow(form.Handle()), form.SkipPolygonBox);
+}
+
+TEST(Win32FormTest, TabGoesButtonsBoxesComboBoxAndRoundAgain)
+{
+    TTestForm form(96);
+    form.Show(SW_SHOWNORMAL);
+    EXPECT_EQ(Focused(), form.CommentOutButton) << "Button1 has the keyboard at start";
+    const std::vector<HWND> order = {form.UncommentButton, form.SkipPoiBox, form.SkipPolylineBox,
+                                     form.SkipPolygonBox, form.FragmentBox, form.CommentOutButton};
+    for (const HWND expected : order) {
+        PressTab(form, false);
+        EXPECT_EQ(Focused(), expected);
+    }
+    for (auto back = order.rbegin() + 1; back != order.rend(); ++back) {
+        PressTab(form, true);
+        EXPECT_EQ(Focused(), *back);
+    }
+    PressTab(form, true);
+    EXPECT_EQ(Focused(), form.CommentOutButton);
+}
+
+TEST(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
+{
+    struct TCase {
+        const char* Name;
+        HWND TForm1::*Button;
+        const wchar_t* Fragment;
+        bool SkipPoi, SkipPolyline, SkipPolygon;
+        TPass Pass;
+    };
+    const TCase cases[] = {
+        {"comment out, boxes as at start", &TForm1::CommentOutButton, L"Nas=", false, true, true, TPass::CommentOut},
+        {"comment out, every kind", &TForm1::CommentOutButton, L"Nas=", false, false, false, TPass::CommentOut},
+        {"comment out, polylines only", &TForm1::CommentOutButton, L"KOATUU=", true, false, true, TPass::CommentOut},
+        {"comment out, blanks kept", &TForm1::CommentOutButton, L"Nas=1 ", false, false, false, TPass::CommentOut},
+        {"uncomment, boxes as at start", &TForm1::UncommentButton, L"Nas=", false, true, true, TPass::Uncomment},
+        {"uncomment, polygons only", &TForm1::UncommentButton, L"Nas=", true, true, false, TPass::Uncomment},
+        {"uncomment, every kind skipped", &TForm1::UncommentButton, L"Nas=", true, true, true, TPass::Uncomment},
+        {"uncomment, empty fragment", &TForm1::UncommentButton, L"", false, false, false, TPass::Uncomment},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder folder;
+        WriteFile(folder / "map.mp", Map);
+        TTestForm form(96);
+        form.Choice = WideFromUtf8(folder / "map.mp");
+        ::SetWindowTextW(form.FragmentBox, c.Fragment);
+        SetChecked(form.SkipPoiBox, c.SkipPoi);
+        SetChecked(form.SkipPolylineBox, c.SkipPolyline);
+        SetChecked(form.SkipPolygonBox, c.SkipPolygon);
+        form.Show(SW_SHOWNORMAL);
+
+        Press(form.*c.Button);
+
+        EXPECT_EQ(form.Asked, 1);
+        EXPECT_TRUE(form.Errors.empty());
+        EXPECT_FALSE(form.IsOpen());
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "map.mp_out.mp"}));
+        // What the core writes with these settings.
+        TScanSettings settings;
+        settings.Fragment = Utf8FromWide(c.Fragment);
+        settings.SkipPoi = c.SkipPoi;
+        settings.SkipPolyline = c.SkipPolyline;
+        settings.SkipPolygon = c.SkipPolygon;
+        TPassOptions options;
+        options.OutputPath = folder / "expected.mp";
+        RunPass(c.Pass, folder / "map.mp", settings, options);
+        EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"), ReadFile(folder / "expected.mp"));
+        EXPECT_NE(ReadFile(folder / "map.mp_out.mp"), Map);
+    }
+}
+
+// The typed fragment is matched in the code page each map declares, or in
+// the system's (1251 in these runs) when it declares none; one that the
+// code page cannot hold is shown, nothing is made and the window stays.
+TEST(Win32FormTest, TheFragmentIsMatchedInEachMapsCodePage)
+{
+    for (const test::TCodePageCase& c : test::CodePageCases()) {
+        if (c.Raw)  // the window always takes text
+            continue;
+        for (const bool commentOut : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (commentOut ? ", comment out" : ", uncomment"));
+            TTempFolder folder;
+            WriteFile(folder / "map.mp", commentOut ? CommentOutInput(c) : UncommentInput(c));
+            TTestForm form(96);
+            form.Choice = WideFromUtf8(folder / "map.mp");
+            ::SetWindowTextW(form.FragmentBox, WideFromUtf8(c.Fragment).c_str());
+            form.Show(SW_SHOWNORMAL);
+
+            Press(commentOut ? form.CommentOutButton : form.UncommentButton);
+
+            if (c.NotWritableIn) {
+                ASSERT_EQ(form.Errors.size(), 1u);
+                EXPECT_EQ(form.Errors[0], L"The fragment cannot be written in code page " +
+                                              std::to_wstring(c.NotWritableIn) + L".");
+                EXPECT_TRUE(form.IsOpen());
+                EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
+                continue;
+            }
+            EXPECT_TRUE(form.Errors.empty());
+            EXPECT_FALSE(form.IsOpen());
+            EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"), commentOut ? CommentOutExpected(c) : UncommentExpected(c));
+        }
+    }
+}
+
+TEST(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
+{
+    struct TCase {
+        const char* Name;
+        bool CommentOut;
+        const char* File;
+        const wchar_t* Message;
+    };
+    const TCase cases[] = {
+        {"comment out, missing file", true, "absent.mp", L"File not found."},
+        {"comment out, missing folder", true, "absent\\map.mp", L"Invalid filename."},
+        {"uncomment, missing file", false, "absent.mp", L"File not found."},
+        {"uncomment, missing folder", false, "absent\\map.mp", L"Invalid filename."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder folder;
+        TTestForm form(96);
+        form.Choice = WideFromUtf8(folder / c.File);
+        ::SetWindowTextW(form.FragmentBox, L"KOATUU=");
+        Press(form.SkipPoiBox);
+        form.Show(SW_SHOWNORMAL);
+        const HWND button = c.CommentOut ? form.CommentOutButton : form.UncommentButton;
+
+        Press(button);
+
+        ASSERT_EQ(form.Errors.size(), 1u);
+        EXPECT_EQ(form.Errors[0], c.Message);
+        EXPECT_TRUE(form.IsOpen());
+        EXPECT_TRUE(folder.Names().empty());
+        EXPECT_EQ(TextOf(form.FragmentBox), L"KOATUU=");
+        EXPECT_TRUE(IsChecked(form.SkipPoiBox));
+        EXPECT_TRUE(IsChecked(form.SkipPolylineBox));
+        EXPECT_TRUE(IsChecked(form.SkipPolygonBox));
+
+        // With the file there, the same click works.
+        std::filesystem::create_directories(test::PathOf(folder / c.File).parent_path());
+        WriteFile(folder / c.File, Map);
+        Press(button);
+        EXPECT_EQ(form.Errors.size(), 1u);
+        EXPECT_FALSE(form.IsOpen());
+        EXPECT_EQ(ReadFile(folder / (std::string(c.File) + "_out.mp")).empty(), false);
+    }
+}
+
+TEST(Win32FormTest, CancelInTheDialogDoesNothing)
+{
+    TTempFolder folder;
+    TTestForm form(96);
+    form.Show(SW_SHOWNORMAL);
+    Press(form.CommentOutButton);
+    Press(form.UncommentButton);
+    EXPECT_EQ(form.Asked, 2);
+    EXPECT_TRUE(form.Errors.empty());
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_TRUE(folder.Names().empty());
+}
+
+TEST(Win32FormTest, TheBoxCaptionIsTheProgramsNameWithTheSystemsLowerCase)
+{
+    EXPECT_EQ(TForm1::ApplicationTitle(L"C:\\Program Files\\mpremark\\MPREMARK-GUI.EXE"), L"Mpremark-gui");
+    EXPECT_EQ(TForm1::ApplicationTitle(L"Z:\\maps.v2\\РЕМАРЩИК.exe"), L"Ремарщик");
+    EXPECT_EQ(TForm1::ApplicationTitle(L"C:/tools/mpRemark.exe"), L"mpremark");
+}
+
+}  // namespace
+}  // namespace mpremark
