@@ -87,6 +87,19 @@ HWND Focused()
     return focus;
 }
 
+// Under Wine, windows are made on an X display: without one (no DISPLAY)
+// the tests are skipped. On Windows they always run.
+class Win32FormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+        const bool wine = ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+        if (wine && !::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0))
+            GTEST_SKIP() << "no X display for Wine's windows: run under Xvfb (scripts/check-windows does)";
+    }
+};
+
 // A Tab key as the message loop hands it over, with Shift up or down.
 void PressTab(TForm1& form, bool shift)
 {
@@ -111,7 +124,7 @@ const std::string Map =
     "; Nas=20\r\n; KOATUU=2\r\n[POLYLINE]\r\nType=0x1\r\nNas=21\r\n[END]\r\n"
     "; Nas=30\r\n[POLYGON]\r\nType=0x4e\r\n  Nas=31\r\n\r\n[END]\r\n";
 
-TEST(Win32FormTest, EveryControlIsWhereTheLayoutSaysAtEachDensity)
+TEST_F(Win32FormTest, EveryControlIsWhereTheLayoutSaysAtEachDensity)
 {
     struct TControlCase {
         const char* Name;
@@ -182,7 +195,7 @@ TEST(Win32FormTest, EveryControlIsWhereTheLayoutSaysAtEachDensity)
     }
 }
 
-TEST(Win32FormTest, CentredWithItsIconAndTheSuggestedFragments)
+TEST_F(Win32FormTest, CentredWithItsIconAndTheSuggestedFragments)
 {
     TTestForm form(96);
     RECT frame;
@@ -211,7 +224,7 @@ TEST(Win32FormTest, CentredWithItsIconAndTheSuggestedFragments)
     EXPECT_EQ(::GetTopWindow(form.Handle()), form.SkipPolygonBox);
 }
 
-TEST(Win32FormTest, TabGoesButtonsBoxesComboBoxAndRoundAgain)
+TEST_F(Win32FormTest, TabGoesButtonsBoxesComboBoxAndRoundAgain)
 {
     TTestForm form(96);
     form.Show(SW_SHOWNORMAL);
@@ -230,7 +243,7 @@ TEST(Win32FormTest, TabGoesButtonsBoxesComboBoxAndRoundAgain)
     EXPECT_EQ(Focused(), form.CommentOutButton);
 }
 
-TEST(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
+TEST_F(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
 {
     struct TCase {
         const char* Name;
@@ -284,7 +297,7 @@ TEST(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
 // The typed fragment is matched in the code page each map declares, or in
 // the system's (1251 in these runs) when it declares none; one that the
 // code page cannot hold is shown, nothing is made and the window stays.
-TEST(Win32FormTest, TheFragmentIsMatchedInEachMapsCodePage)
+TEST_F(Win32FormTest, TheFragmentIsMatchedInEachMapsCodePage)
 {
     for (const test::TCodePageCase& c : test::CodePageCases()) {
         if (c.Raw)  // the window always takes text
@@ -315,7 +328,7 @@ TEST(Win32FormTest, TheFragmentIsMatchedInEachMapsCodePage)
     }
 }
 
-TEST(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
+TEST_F(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
 {
     struct TCase {
         const char* Name;
@@ -360,7 +373,7 @@ TEST(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
     }
 }
 
-TEST(Win32FormTest, CancelInTheDialogDoesNothing)
+TEST_F(Win32FormTest, CancelInTheDialogDoesNothing)
 {
     TTempFolder folder;
     TTestForm form(96);
@@ -373,7 +386,7 @@ TEST(Win32FormTest, CancelInTheDialogDoesNothing)
     EXPECT_TRUE(folder.Names().empty());
 }
 
-TEST(Win32FormTest, TheBoxCaptionIsTheProgramsNameWithTheSystemsLowerCase)
+TEST(Win32ApplicationTitle, TheProgramsNameWithTheSystemsLowerCase)
 {
     EXPECT_EQ(TForm1::ApplicationTitle(L"C:\\Program Files\\mpremark\\MPREMARK-GUI.EXE"), L"Mpremark-gui");
     EXPECT_EQ(TForm1::ApplicationTitle(L"Z:\\maps.v2\\РЕМАРЩИК.exe"), L"Ремарщик");

@@ -1,0 +1,154 @@
+#!/usr/bin/env bash
+# The real mpremark-gui.exe under Wine on an X display, driven as a user
+# would with xdotool: the system's own file dialog and message box.
+#
+#   gui-end-to-end.sh PROGRAM.exe
+#
+# 1. Type a fragment, press the first button, type the map's path into the
+#    dialog: the output is written and the program ends with status 0.
+# 2. Press the second button and name a missing file: the error box comes,
+#    the window stays; pressing the button again offers the same name, and
+#    Enter gives the box again; Alt+F4 then ends the program.
+#
+# Needs DISPLAY (Xvfb will do), xdotool, and Wine's prefix in WINEPREFIX
+# with unmanaged windows (scripts/check-windows makes one). Exits 77 (a
+# skip) without a display or xdotool.
+set -euo pipefail
+
+program=$1
+if [ -z "${DISPLAY:-}" ] || ! command -v xdotool > /dev/null; then
+  echo "skipped: needs an X display and xdotool"
+  exit 77
+fi
+wine=${MPREMARK_WINE:-wine}
+export WINEDEBUG=-all LC_ALL=${MPREMARK_GUI_LOCALE:-C.UTF-8}
+
+folder=$(mktemp -d)
+started=""
+cleanup() {
+  if [ -n "$started" ] && kill -0 "$started" 2> /dev/null; then
+    kill "$started" 2> /dev/null || true
+  fi
+  rm -rf "$folder"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# The window id of a visible window whose title matches, waiting up to 60 s.
+window_named() {
+  local id
+  for _ in $(seq 600); do
+    id=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 60 s for no visible window's title to match.
+closed() {
+  for _ in $(seq 600); do
+    xdotool search --onlyvisible --name "$1" > /dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Waits up to 60 s for the program to end; its status in $status.
+wait_for_end() {
+  for _ in $(seq 600); do
+    if ! kill -0 "$started" 2> /dev/null; then
+      status=0
+      wait "$started" || status=$?
+      started=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The window id of a visible window whose title matches, once it has the
+# keyboard.
+focused_window() {
+  local id
+  id=$(window_named "$1") || return 1
+  for _ in $(seq 600); do
+    [ "$(xdotool getwindowfocus 2> /dev/null)" = "$id" ] && break
+    xdotool windowfocus "$id" 2> /dev/null || true
+    sleep 0.1
+  done
+  echo "$id"
+}
+
+# Clicks at a point of the main window's client area, given at 96 dpi. With
+# unmanaged windows the X window is the whole frame: borders alike on the
+# left, right and bottom, the caption above.
+click_in() {
+  local window=$1 x=$2 y=$3
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local border=$(((WIDTH - 290) / 2))
+  local top=$((HEIGHT - border - 137))
+  xdotool mousemove --sync $((X + border + x)) $((Y + top + y)) click 1
+}
+
+dialog_title='^(Open|Открыть)$'
+# A path as the Windows program sees it: Z: is this machine's root.
+windows_path() {
+  echo "Z:$1" | tr / '\\'
+}
+
+printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n[POI]\r\nType=0x2f00\r\nNas=11\r\nLabel=Cafe\r\n[END]\r\n' > "$folder/map.mp"
+expected=$(printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n; Nas=11\r\n[POI]\r\nType=0x2f00\r\nLabel=Cafe\r\n[END]\r\n' | od -An -tx1)
+cd "$folder"
+
+echo "== a fragment, the first button, the map's path in the dialog"
+"$wine" "$program" & started=$!
+main=$(window_named '^Ремарщик :\)$') || fail "the main window did not appear"
+click_in "$main" 60 18  # the combo box's text
+xdotool type --delay 40 'Nas='
+click_in "$main" 140 44  # Button1
+focused_window "$dialog_title" > /dev/null || fail "the file dialog did not appear"
+xdotool type --delay 20 "$(windows_path "$folder/map.mp")"
+xdotool key Return
+wait_for_end || fail "the program did not end after the pass"
+[ "$status" = 0 ] || fail "the program ended with status $status"
+[ -f map.mp_out.mp ] || fail "no output: $(ls)"
+[ "$(od -An -tx1 < map.mp_out.mp)" = "$expected" ] || fail "the output differs: $(od -c map.mp_out.mp)"
+echo "ok: map.mp_out.mp written, the program ended with status 0"
+
+echo "== the second button with a missing file"
+rm map.mp_out.mp
+"$wine" "$program" & started=$!
+main=$(window_named '^Ремарщик :\)$') || fail "the main window did not appear"
+click_in "$main" 140 70  # Button2
+focused_window "$dialog_title" > /dev/null || fail "the file dialog did not appear"
+xdotool type --delay 20 "$(windows_path "$folder/missing.mp")"
+xdotool key Return
+focused_window '^mpremark-gui$' > /dev/null || fail "no error box captioned mpremark-gui"
+kill -0 "$started" 2> /dev/null || fail "the program ended after the error"
+xdotool key Return
+closed '^mpremark-gui$' || fail "the error box did not close"
+xdotool search --onlyvisible --name '^Ремарщик :\)$' > /dev/null || fail "the main window closed after the error"
+
+# The dialog offers the last name again: Enter alone gives the same error.
+click_in "$main" 140 70
+focused_window "$dialog_title" > /dev/null || fail "the file dialog did not appear again"
+xdotool key Return
+focused_window '^mpremark-gui$' > /dev/null || fail "the last name was not offered again"
+xdotool key Return
+closed '^mpremark-gui$' || fail "the error box did not close"
+[ "$(ls -A)" = map.mp ] || fail "files were made: $(ls -A)"
+
+focused_window '^Ремарщик :\)$' > /dev/null || fail "the main window is gone"
+xdotool key alt+F4
+wait_for_end || fail "Alt+F4 did not end the program"
+[ "$status" = 0 ] || fail "the program ended with status $status"
+echo "ok: the error box came twice, the window stayed, nothing was made"
