@@ -523,7 +523,9 @@ namespace {
 
 std::string AnsiCodePageInWords(unsigned codePage)
 {
-    return "the system's ANSI code page (" + std::to_string(codePage) + ")";
+    // Ends in its number, as every message does, so that it is shown with
+    // its full stop.
+    return "the system's ANSI code page " + std::to_string(codePage);
 }
 
 // text, valid in the code page from, in UTF-16; NotText otherwise.

@@ -328,6 +328,55 @@ TEST_F(Win32FormTest, TheFragmentIsMatchedInEachMapsCodePage)
     }
 }
 
+// A map that declares no code page gets the typed fragment in the system's
+// ANSI code page: the tests run it in 1251 (ru_RU.UTF-8) and, once more, in
+// 1252 (C.UTF-8; MPREMARK_EXPECTED_ACP says which the run is for).
+TEST_F(Win32FormTest, AMapThatDeclaresNoCodePageGetsTheSystemsOne)
+{
+    wchar_t expectedPage[16] = {};
+    if (::GetEnvironmentVariableW(L"MPREMARK_EXPECTED_ACP", expectedPage, 16)) {
+        ASSERT_EQ(std::to_wstring(::GetACP()), expectedPage);
+    }
+    const std::string cafeUtf8 = "Caf\xc3\xa9", cafe1252 = "Caf\xe9";
+    struct TCase {
+        std::string Fragment;  // UTF-8
+        std::string InMap;     // empty: not writable
+    };
+    std::vector<TCase> cases;
+    if (::GetACP() == 1251)
+        cases = {{test::CafeUtf8, test::Cafe1251}, {cafeUtf8, ""}};
+    else if (::GetACP() == 1252)
+        cases = {{cafeUtf8, cafe1252}, {test::CafeUtf8, ""}};
+    else
+        GTEST_SKIP() << "for the ANSI code pages 1251 and 1252, not " << ::GetACP();
+
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Fragment);
+        TTempFolder folder;
+        const std::string other = c.InMap.empty() ? "x" : c.Fragment;  // the same text in UTF-8
+        WriteFile(folder / "map.mp", "[POI]\r\nLabel=" + (c.InMap.empty() ? "x" : c.InMap) + "\r\nLabel=" + other +
+                                         "\r\n[END]\r\n");
+        TTestForm form(96);
+        form.Choice = WideFromUtf8(folder / "map.mp");
+        ::SetWindowTextW(form.FragmentBox, WideFromUtf8("Label=" + c.Fragment).c_str());
+        form.Show(SW_SHOWNORMAL);
+
+        Press(form.CommentOutButton);
+
+        if (c.InMap.empty()) {
+            ASSERT_EQ(form.Errors.size(), 1u);
+            EXPECT_EQ(form.Errors[0], L"The fragment cannot be written in the system's ANSI code page " +
+                                          std::to_wstring(::GetACP()) + L".");
+            EXPECT_TRUE(form.IsOpen());
+            EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
+            continue;
+        }
+        EXPECT_TRUE(form.Errors.empty());
+        EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"),
+                  "; Label=" + c.InMap + "\r\n[POI]\r\nLabel=" + c.Fragment + "\r\n[END]\r\n");
+    }
+}
+
 TEST_F(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
 {
     struct TCase {

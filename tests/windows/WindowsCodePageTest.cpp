@@ -61,7 +61,7 @@ TEST(WindowsCodePages, TheAnsiCodePage)
         ADD_FAILURE() << "written in the ANSI code page";
     } catch (const EFragmentError& error) {
         EXPECT_EQ(error.Reason(), EFragmentError::TReason::NotWritable);
-        EXPECT_STREQ(error.what(), "The fragment cannot be written in the system's ANSI code page (1251)");
+        EXPECT_STREQ(error.what(), "The fragment cannot be written in the system's ANSI code page 1251");
     }
 }
 

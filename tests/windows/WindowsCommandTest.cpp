@@ -234,7 +234,7 @@ TEST(WindowsCommand, RawFragmentIsInTheAnsiCodePage)
     result = RunProgram({"comment", "--raw-fragment", "-f", LodzUtf8, "map.mp"}, folder);
     EXPECT_EQ(result.Status, 2u);
     EXPECT_EQ(result.Err.rfind("mpremark: with --raw-fragment, the fragment must be written in the system's ANSI "
-                               "code page (1251), which cannot hold it\r\n", 0), 0u)
+                               "code page 1251, which cannot hold it\r\n", 0), 0u)
         << result.Err;
     EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
 }
