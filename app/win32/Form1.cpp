@@ -19,6 +19,11 @@ namespace {
 
 const wchar_t FormClassName[] = L"TForm1";
 
+// The identifier of the layout's first entry; each control's is that plus
+// its place in the layout. Above the dialog keys' IDOK and IDCANCEL, which
+// Enter and Esc send.
+constexpr int FirstControlIdentifier = 100;
+
 // A fixed single border with a title bar, a system menu, a minimise button
 // and no maximise button. Not clipping its children: the form paints the
 // inside of the group box, which paints only its frame and caption.
@@ -142,7 +147,7 @@ TForm1::TForm1(int dotsPerInch)
 
     // The controls, each parent before its children; the control's
     // identifier is its place in the layout.
-    int identifier = 0;
+    int identifier = FirstControlIdentifier - 1;
     for (const TControlLayout& control : mpremark::FormLayout()) {
         ++identifier;
         if (control.Kind == TControlKind::Form)
@@ -227,7 +232,7 @@ HWND TForm1::Control(const std::string& name) const
     if (found == layout.end())
         return nullptr;
     // The control is made with its place in the layout as its identifier.
-    const int identifier = static_cast<int>(found - layout.begin()) + 1;
+    const int identifier = FirstControlIdentifier + static_cast<int>(found - layout.begin());
     const HWND parent = Control(found->Parent);
     return parent ? ::GetDlgItem(parent, identifier) : nullptr;
 }
@@ -321,6 +326,17 @@ LRESULT TForm1::Respond(UINT message, WPARAM wParam, LPARAM lParam)
             }
         }
         break;
+    case WM_ACTIVATE:
+        // The keyboard goes back to the control that had it, as in a dialog.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            const HWND focus = ::GetFocus();
+            if (focus && ::IsChild(Handle_, focus))
+                LastFocus_ = focus;
+        } else {
+            ::SetFocus(LastFocus_ && ::IsWindow(LastFocus_) ? LastFocus_
+                                                            : Control(mpremark::FormTabSequence().front()));
+        }
+        return 0;
     case WM_NCDESTROY:
         ::SetWindowLongPtrW(Handle_, GWLP_USERDATA, 0);
         break;

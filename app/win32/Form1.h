@@ -75,4 +75,6 @@ private:
     int DotsPerInch_ = 96;
     // The file name the dialog offers: the last one chosen.
     std::wstring LastFile_;
+    // The control that had the keyboard when the window was left.
+    HWND LastFocus_ = nullptr;
 };

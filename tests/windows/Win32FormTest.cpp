@@ -243,6 +243,24 @@ TEST_F(Win32FormTest, TabGoesButtonsBoxesComboBoxAndRoundAgain)
     EXPECT_EQ(Focused(), form.CommentOutButton);
 }
 
+TEST_F(Win32FormTest, TheKeyboardGoesBackToItsControlWhenTheWindowIsActiveAgain)
+{
+    TTestForm form(96);
+    form.Show(SW_SHOWNORMAL);
+    PressTab(form, false);
+    PressTab(form, false);
+    ASSERT_EQ(Focused(), form.SkipPoiBox);
+
+    const HWND other = ::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                         100, 100, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    ::SetActiveWindow(other);
+    EXPECT_NE(Focused(), form.SkipPoiBox);
+    ::SetActiveWindow(form.Handle());
+    EXPECT_EQ(Focused(), form.SkipPoiBox);
+    ::DestroyWindow(other);
+}
+
 TEST_F(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
 {
     struct TCase {
