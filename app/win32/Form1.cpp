@@ -145,8 +145,8 @@ TForm1::TForm1(int dotsPerInch)
     Font_ = ::CreateFontIndirectW(&font);
     ::SendMessageW(Handle_, WM_SETFONT, reinterpret_cast<WPARAM>(Font_), FALSE);
 
-    // The controls, each parent before its children; the control's
-    // identifier is its place in the layout.
+    // The controls, each parent before its children, each with its
+    // identifier (FirstControlIdentifier and its place in the layout).
     int identifier = FirstControlIdentifier - 1;
     for (const TControlLayout& control : mpremark::FormLayout()) {
         ++identifier;
@@ -163,6 +163,7 @@ TForm1::TForm1(int dotsPerInch)
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(identifier)), instance, nullptr);
         if (!window) {
             ::DestroyWindow(Handle_);
+            ::DeleteObject(Font_);
             throw std::runtime_error(std::string("the control ") + control.Name + " cannot be made");
         }
         ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font_), FALSE);
@@ -185,8 +186,7 @@ TForm1::TForm1(int dotsPerInch)
             FragmentBox = window;
     }
 
-    // The list only suggests: a typed fragment is used as it is. The edit
-    // field is made as high as the layout says.
+    // The list only suggests: a typed fragment is used as it is.
     for (const std::string& fragment : mpremark::FragmentSuggestions())
         ::SendMessageW(FragmentBox, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(fragment.c_str()).c_str()));
     // The closed combo box's height follows its edit field's by the
