@@ -204,6 +204,18 @@ TEST_F(Win32FormTest, CentredWithItsIconAndTheSuggestedFragments)
     EXPECT_NEAR((frame.top + frame.bottom) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 1);
     EXPECT_NE(::GetClassLongPtrW(form.Handle(), GCLP_HICON), 0u) << "the program's icon";
 
+    // The version information the program carries, as Explorer shows it.
+    wchar_t program[MAX_PATH] = {};
+    ::GetModuleFileNameW(nullptr, program, MAX_PATH);
+    std::vector<char> version(::GetFileVersionInfoSizeW(program, nullptr));
+    ASSERT_FALSE(version.empty());
+    ASSERT_TRUE(::GetFileVersionInfoW(program, 0, static_cast<DWORD>(version.size()), version.data()));
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(::VerQueryValueW(version.data(), L"\\StringFileInfo\\040904B0\\ProductVersion",
+                                 reinterpret_cast<void**>(&value), &length));
+    EXPECT_EQ(std::wstring(value), WideFromUtf8(MPREMARK_VERSION));
+
     // The list suggests; the text is empty at start.
     ASSERT_EQ(::SendMessageW(form.FragmentBox, CB_GETCOUNT, 0, 0), 4);
     const std::vector<std::wstring> expected = {L"Nas=", L"ukrainian=", L"KOATUU=", L"russian="};
