@@ -269,8 +269,15 @@ std::size_t TStopMap::LineStartFarBack(std::size_t at) const
 
 std::size_t TStopMap::LineEndAfterLoneStopFarOn(std::size_t stop) const
 {
-    const std::size_t lineEnd = NextLineEnd(stop);
-    return NextStop(stop + 1) < lineEnd ? std::size_t(-1) : lineEnd;
+    // No stop and no LF after the stop in its word: the first of them in
+    // the words after it.
+    for (std::size_t word = stop / 64 + 1; word < Words_; ++word) {
+        if (const std::uint64_t next = Stops_[word] | LineEnds_[word]) {
+            const int bit = LowestBit(next);
+            return (LineEnds_[word] >> bit) & 1 ? word * 64 + bit : std::size_t(-1);
+        }
+    }
+    return Size_;
 }
 
 }  // namespace mpremark
