@@ -81,9 +81,15 @@ public:
         lines.Feed(std::string_view(Memory_.get(), Used_), take);
         Clear();
     }
-    void Clear();
+    void Clear()
+    {
+        if (Spilled_)
+            ClearSpilled();
+        Used_ = 0;
+    }
 
 private:
+    void ClearSpilled();
     void AddPastRoom(std::string_view line, std::string_view prefix);
     void AddLinesPastRoom(std::string_view lines);
     void WriteSpilledTo(TLineWriter& out);
