@@ -88,7 +88,7 @@ bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
 // most lines they take one at a time.
 namespace tags_detail {
 
-// The bytes after TagStart that make a tag.
+// Whether the bytes from at on, before end, begin with tail.
 inline bool Follows(const char* at, const char* end, std::string_view tail)
 {
     return static_cast<std::size_t>(end - at) >= tail.size() && std::memcmp(at, tail.data(), tail.size()) == 0;
@@ -130,12 +130,20 @@ inline TObjectTags ObjectTagsIn(std::string_view line)
     TObjectTags tags;
     const char* const begin = line.data();
     const char* const end = begin + line.size();
-    // Most lines with a tag are "[POI]" or "[END]" alone.
+    // Most lines with a tag are the tag alone.
     if (line.size() == 5 && begin[0] == TagStart) {
         if (Follows(begin + 1, end, "POI]"))
             tags.Found = TObjectTags::Poi;
         else if (Follows(begin + 1, end, "END]"))
             tags.Found = TObjectTags::End;
+        return tags;
+    }
+    if (line.size() == 10 && Follows(begin, end, "[POLYLINE]")) {
+        tags.Found = TObjectTags::Polyline;
+        return tags;
+    }
+    if (line.size() == 9 && Follows(begin, end, "[POLYGON]")) {
+        tags.Found = TObjectTags::Polygon;
         return tags;
     }
     for (const char* at = FindTagStart(begin, begin, end); at != end; at = FindTagStart(begin, at, end)) {
