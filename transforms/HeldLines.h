@@ -66,6 +66,8 @@ public:
     {
         if (Spilled_)
             return WriteSpilledTo(out);
+        if (Used_ == 0)
+            return;  // as after most objects, for one of the holders
         out.WriteLines(std::string_view(Memory_.get(), Used_));
         Used_ = 0;
     }
