@@ -43,6 +43,15 @@ TEST(ScanSettings, ClassifiesLines)
         {"[POLYLINE] Nas=1",         false, true,  false, true,  false},
         {"Nas=1 [END]",              false, false, true,  true,  false},
         {"Label=[POI",               false, false, false, false, false},
+        // Lines as long as a tag alone, but not that tag alone.
+        {"[POI][END]",               true,  true,  true,  false, false},
+        {"[END][POI]",               true,  true,  true,  false, false},
+        {"[POLYLINX]",               false, false, false, false, false},
+        {"[POLYLINE",                false, false, false, false, false},
+        {"Nas=[POI]",                true,  true,  false, true,  false},
+        {"x[POLYGON",                false, false, false, false, false},
+        {"[POLYGONS]",               false, false, false, false, false},
+        {"[END]Nas=",                false, false, true,  true,  false},
     };
     TScanSettings defaults;
     defaults.Fragment = "Nas=";

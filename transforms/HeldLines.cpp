@@ -83,13 +83,10 @@ std::string_view THeldLines::ReadSpilled(bool first)
     return std::string_view(Block_.get(), Scratch_->Read(Block_.get(), TLineReader::DefaultBlockSize));
 }
 
-void THeldLines::Clear()
+void THeldLines::ClearSpilled()
 {
-    if (Spilled_) {
-        Scratch_->Clear();
-        Spilled_ = false;
-    }
-    Used_ = 0;
+    Scratch_->Clear();
+    Spilled_ = false;
 }
 
 }  // namespace mpremark

@@ -66,6 +66,8 @@ public:
     {
         if (Spilled_)
             return WriteSpilledTo(out);
+        if (Used_ == 0)
+            return;  // as after most objects, for one of the holders
         out.WriteLines(std::string_view(Memory_.get(), Used_));
         Used_ = 0;
     }
@@ -81,9 +83,15 @@ public:
         lines.Feed(std::string_view(Memory_.get(), Used_), take);
         Clear();
     }
-    void Clear();
+    void Clear()
+    {
+        if (Spilled_)
+            ClearSpilled();
+        Used_ = 0;
+    }
 
 private:
+    void ClearSpilled();
     void AddPastRoom(std::string_view line, std::string_view prefix);
     void AddLinesPastRoom(std::string_view lines);
     void WriteSpilledTo(TLineWriter& out);

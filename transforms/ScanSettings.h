@@ -48,6 +48,9 @@ inline TObjectTags ObjectTagsIn(std::string_view line);
 // "[POI]" or "[POLYLINE]" and that kind is not skipped.
 inline bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
 {
+    // Most lines asked hold no header at all.
+    if (!(tags.Found & (TObjectTags::Poi | TObjectTags::Polyline | TObjectTags::Polygon)))
+        return false;
     const unsigned scanned = (settings.SkipPoi ? 0 : TObjectTags::Poi) |
                              (settings.SkipPolyline ? 0 : TObjectTags::Polyline) |
                              (settings.SkipPolygon ? 0 : TObjectTags::Polygon);
@@ -62,27 +65,9 @@ inline bool IsEndLine(const TObjectTags& tags)
 }
 bool IsEndLine(std::string_view line);
 
+
 // The line contains the fragment; an empty fragment is in no line.
-inline bool HasFragment(std::string_view line, const TScanSettings& settings)
-{
-    const std::string& fragment = settings.Fragment;
-    if (fragment.empty() || fragment.size() > line.size())
-        return false;
-    // Each place of its first byte, then the rest compared there, byte by
-    // byte: fragments are short.
-    const char* at = line.data();
-    const char* const last = at + (line.size() - fragment.size());
-    while ((at = static_cast<const char*>(std::memchr(at, fragment[0], last - at + 1)))) {
-        std::size_t i = 1;
-        while (i < fragment.size() && at[i] == fragment[i])
-            ++i;
-        if (i == fragment.size())
-            return true;
-        if (at++ == last)
-            break;
-    }
-    return false;
-}
+inline bool HasFragment(std::string_view line, const TScanSettings& settings);
 
 // The line contains one of the object tags, of any kind, skipped or not.
 inline bool HasObjectTag(const TObjectTags& tags)
@@ -99,37 +84,42 @@ inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const
 }
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
 
-// How ObjectTagsIn looks; inline, as the passes ask it of most lines they
-// take one at a time.
+// How ObjectTagsIn and HasFragment look; inline, as the passes ask them of
+// most lines they take one at a time.
 namespace tags_detail {
 
-// The bytes after TagStart that make a tag.
+// Whether the bytes from at on, before end, begin with tail.
 inline bool Follows(const char* at, const char* end, std::string_view tail)
 {
     return static_cast<std::size_t>(end - at) >= tail.size() && std::memcmp(at, tail.data(), tail.size()) == 0;
 }
 
-// The first TagStart in [at, end) of a line that begins at begin, or end.
+// The first byte c in [at, end) of a line that begins at begin, or end.
 // The lines looked at are short, so eight bytes are tried at a time (the
 // last eight overlapping the ones before) and no library call is made.
-inline const char* FindTagStart(const char* const begin, const char* at, const char* const end)
+inline const char* FindByte(const char* const begin, const char* at, const char* const end, char c)
 {
     constexpr std::uint64_t ones = 0x0101010101010101u;
     constexpr std::uint64_t highs = 0x8080808080808080u;
-    constexpr std::uint64_t tagStarts = ones * static_cast<unsigned char>(TagStart);
-    const auto mayHold = [](const char* eight) {
+    const std::uint64_t cs = ones * static_cast<unsigned char>(c);
+    const auto mayHold = [cs](const char* eight) {
         std::uint64_t word;
         std::memcpy(&word, eight, 8);
-        word ^= tagStarts;  // a zero byte where a TagStart was
+        word ^= cs;  // a zero byte where a c was
         return ((word - ones) & ~word & highs) != 0;
     };
     while (end - at > 8 && !mayHold(at))
         at += 8;
     if (end - at <= 8 && end - begin >= 8 && !mayHold(end - 8))
         return end;
-    while (at != end && *at != TagStart)
+    while (at != end && *at != c)
         ++at;
     return at;
+}
+
+inline const char* FindTagStart(const char* const begin, const char* at, const char* const end)
+{
+    return FindByte(begin, at, end, TagStart);
 }
 
 }  // namespace tags_detail
@@ -140,12 +130,20 @@ inline TObjectTags ObjectTagsIn(std::string_view line)
     TObjectTags tags;
     const char* const begin = line.data();
     const char* const end = begin + line.size();
-    // Most lines with a tag are "[POI]" or "[END]" alone.
+    // Most lines with a tag are the tag alone.
     if (line.size() == 5 && begin[0] == TagStart) {
         if (Follows(begin + 1, end, "POI]"))
             tags.Found = TObjectTags::Poi;
         else if (Follows(begin + 1, end, "END]"))
             tags.Found = TObjectTags::End;
+        return tags;
+    }
+    if (line.size() == 10 && Follows(begin, end, "[POLYLINE]")) {
+        tags.Found = TObjectTags::Polyline;
+        return tags;
+    }
+    if (line.size() == 9 && Follows(begin, end, "[POLYGON]")) {
+        tags.Found = TObjectTags::Polygon;
         return tags;
     }
     for (const char* at = FindTagStart(begin, begin, end); at != end; at = FindTagStart(begin, at, end)) {
@@ -166,6 +164,26 @@ inline TObjectTags ObjectTagsIn(std::string_view line)
         }
     }
     return tags;
+}
+
+inline bool HasFragment(std::string_view line, const TScanSettings& settings)
+{
+    const std::string& fragment = settings.Fragment;
+    if (fragment.empty() || fragment.size() > line.size())
+        return false;
+    // Each place of its first byte, then the rest compared there, byte by
+    // byte: fragments are short.
+    const char* const begin = line.data();
+    const char* const end = begin + (line.size() - fragment.size() + 1);  // past the last place
+    for (const char* at = tags_detail::FindByte(begin, begin, end, fragment[0]); at != end;
+         at = tags_detail::FindByte(begin, at + 1, end, fragment[0])) {
+        std::size_t i = 1;
+        while (i < fragment.size() && at[i] == fragment[i])
+            ++i;
+        if (i == fragment.size())
+            return true;
+    }
+    return false;
 }
 
 }  // namespace mpremark

@@ -170,12 +170,22 @@ MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStop
                           _mm256_set1_epi8(stops.Pair[0]), _mm256_set1_epi8(stops.Pair[1])};
     std::size_t word = 0;
     const char* at = block;
+    // Two words a round, when there are: half the rounds' own work.
     for (; block + size - at > 64; at += 64, ++word) {
-        unsigned lowStop, lowLineEnd, highStop, highLineEnd;
-        MapAvx2<OtherMark>(at, s, lowStop, lowLineEnd);
-        MapAvx2<OtherMark>(at + 32, s, highStop, highLineEnd);
-        stopBits[word] = std::uint64_t(lowStop) | std::uint64_t(highStop) << 32;
-        lineEndBits[word] = std::uint64_t(lowLineEnd) | std::uint64_t(highLineEnd) << 32;
+        const bool two = block + size - at > 128;
+        unsigned stop[4], lineEnd[4];
+        MapAvx2<OtherMark>(at, s, stop[0], lineEnd[0]);
+        MapAvx2<OtherMark>(at + 32, s, stop[1], lineEnd[1]);
+        stopBits[word] = std::uint64_t(stop[0]) | std::uint64_t(stop[1]) << 32;
+        lineEndBits[word] = std::uint64_t(lineEnd[0]) | std::uint64_t(lineEnd[1]) << 32;
+        if (!two)
+            continue;
+        at += 64;
+        ++word;
+        MapAvx2<OtherMark>(at, s, stop[2], lineEnd[2]);
+        MapAvx2<OtherMark>(at + 32, s, stop[3], lineEnd[3]);
+        stopBits[word] = std::uint64_t(stop[2]) | std::uint64_t(stop[3]) << 32;
+        lineEndBits[word] = std::uint64_t(lineEnd[2]) | std::uint64_t(lineEnd[3]) << 32;
     }
     MapBlock(MapGroupSse2, at, block + size - at, stops, stopBits + word, lineEndBits + word);
 }
@@ -269,8 +279,15 @@ std::size_t TStopMap::LineStartFarBack(std::size_t at) const
 
 std::size_t TStopMap::LineEndAfterLoneStopFarOn(std::size_t stop) const
 {
-    const std::size_t lineEnd = NextLineEnd(stop);
-    return NextStop(stop + 1) < lineEnd ? std::size_t(-1) : lineEnd;
+    // No stop and no LF after the stop in its word: the first of them in
+    // the words after it.
+    for (std::size_t word = stop / 64 + 1; word < Words_; ++word) {
+        if (const std::uint64_t next = Stops_[word] | LineEnds_[word]) {
+            const int bit = LowestBit(next);
+            return (LineEnds_[word] >> bit) & 1 ? word * 64 + bit : std::size_t(-1);
+        }
+    }
+    return Size_;
 }
 
 }  // namespace mpremark

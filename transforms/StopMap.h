@@ -51,13 +51,15 @@ public:
     // them; else npos (and the size when the block has no such LF).
     std::size_t LineEndAfterLoneStop(std::size_t stop) const
     {
-        // Most often both are in the same word.
-        const std::uint64_t lineEnds = LineEnds_[stop / 64] >> (stop % 64);
-        if (!lineEnds)
+        // The first stop or LF after the stop, most often in the same word:
+        // the line end when it is an LF.
+        const std::size_t word = stop / 64;
+        const std::uint64_t lineEnds = LineEnds_[word];
+        const std::uint64_t after = (Stops_[word] | lineEnds) & (~std::uint64_t(1) << (stop % 64));
+        if (!after)
             return LineEndAfterLoneStopFarOn(stop);
-        const int toLineEnd = LowestBit(lineEnds);
-        const std::uint64_t between = ((std::uint64_t(1) << toLineEnd) - 1) & ~std::uint64_t(1);
-        return (Stops_[stop / 64] >> (stop % 64)) & between ? std::size_t(-1) : stop + toLineEnd;
+        const int next = LowestBit(after);
+        return (lineEnds >> next) & 1 ? word * 64 + next : std::size_t(-1);
     }
     // The first LF at or after from, or the size when there is none.
     std::size_t NextLineEnd(std::size_t from) const { return NextBit(LineEnds_.get(), from); }
