@@ -24,7 +24,7 @@ constexpr int ExitUsage = 2;
 
 void Report(const std::string& file, const std::string& message)
 {
-    std::cerr << "mpremark: " << file << ": " << WithFullStop(message) << std::endl;
+    WriteMessage("mpremark: " + file + ": " + WithFullStop(message) + "\n");
 }
 
 }  // namespace
@@ -40,8 +40,8 @@ int main(int argc, char** argv)
         const TProgramArguments arguments = ProgramArguments(argc, argv);
         command = ParseCommandLine(arguments.Arguments, arguments.Encoding);
     } catch (const EUsageError& error) {
-        std::cerr << "mpremark: " << error.what() << "\n"
-                  << "Try 'mpremark --help' for more information." << std::endl;
+        WriteMessage(std::string("mpremark: ") + error.what() + "\n" +
+                     "Try 'mpremark --help' for more information.\n");
         return ExitUsage;
     }
     if (command.Action == TCommandLine::TAction::Help) {

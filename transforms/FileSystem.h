@@ -118,4 +118,10 @@ struct TProgramArguments {
 };
 TProgramArguments ProgramArguments(int argc, char** argv);
 
+// Writes a message for the user, text in the arguments' encoding, to
+// standard error and flushes it. On Windows, to a console it goes as
+// Unicode text, so that a file name in any script shows as it is; written
+// anywhere else, it is its bytes (UTF-8), as on POSIX systems.
+void WriteMessage(const std::string& text);
+
 }  // namespace mpremark

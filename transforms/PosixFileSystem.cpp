@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -604,6 +605,11 @@ TProgramArguments ProgramArguments(int argc, char** argv)
     if (argc > 1)
         result.Arguments.assign(argv + 1, argv + argc);
     return result;
+}
+
+void WriteMessage(const std::string& text)
+{
+    std::cerr << text << std::flush;
 }
 
 TFileSystem& SystemFiles()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <iostream>
 #include <random>
 #include <vector>
 
@@ -500,6 +501,21 @@ TProgramArguments ProgramArguments(int, char**)
         result.Arguments.push_back(Utf8FromWide(arguments[i]));
     ::LocalFree(arguments);
     return result;
+}
+
+void WriteMessage(const std::string& text)
+{
+    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (error && error != INVALID_HANDLE_VALUE && ::GetConsoleMode(error, &mode)) {
+        // A console shows UTF-16 text as it is, whatever its code page.
+        std::cerr.flush();
+        const std::wstring wide = WideFromUtf8(text);
+        DWORD written = 0;
+        ::WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+        return;
+    }
+    std::cerr << text << std::flush;
 }
 
 TFileSystem& SystemFiles()

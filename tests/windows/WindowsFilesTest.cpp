@@ -360,5 +360,34 @@ TEST(WindowsFiles, PathsBetweenUtf8AndUtf16)
                                                               wchar_t(0xfffd)}));
 }
 
+// A message to a console is shown as Unicode text, whatever the console's
+// code page (here the OEM page 866, which has no "ł"); written to a file or
+// a pipe it stays UTF-8, as the command's tests read it.
+TEST(WindowsMessages, AConsoleShowsAMessageAsUnicodeText)
+{
+    ::FreeConsole();
+    ASSERT_TRUE(::AllocConsole()) << ::GetLastError();
+    const HANDLE console = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(console, INVALID_HANDLE_VALUE);
+    ::SetConsoleOutputCP(866);
+    const HANDLE saved = ::GetStdHandle(STD_ERROR_HANDLE);
+    ::SetStdHandle(STD_ERROR_HANDLE, console);
+    const COORD start = {0, 0};
+    ::SetConsoleCursorPosition(console, start);
+
+    WriteMessage("mpremark: \xd0\x9a\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0 \xc5\x81\xc3\xb3\x64\xc5\xba.mp: File not found.\n");
+
+    ::SetStdHandle(STD_ERROR_HANDLE, saved);
+    const std::wstring expected = L"mpremark: Карта Łódź.mp: File not found.";
+    std::wstring shown(expected.size(), L'\0');
+    DWORD read = 0;
+    EXPECT_TRUE(::ReadConsoleOutputCharacterW(console, shown.data(), static_cast<DWORD>(shown.size()), start, &read));
+    shown.resize(read);
+    EXPECT_EQ(shown, expected);
+    ::CloseHandle(console);
+    ::FreeConsole();
+}
+
 }  // namespace
 }  // namespace mpremark::test
