@@ -65,7 +65,6 @@ inline bool IsEndLine(const TObjectTags& tags)
 }
 bool IsEndLine(std::string_view line);
 
-
 // The line contains the fragment; an empty fragment is in no line.
 inline bool HasFragment(std::string_view line, const TScanSettings& settings);
 
