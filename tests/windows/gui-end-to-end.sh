@@ -10,14 +10,20 @@
 #    the window stays; pressing the button again offers the same name, and
 #    Enter gives the box again; Alt+F4 then ends the program.
 #
-# Needs DISPLAY (Xvfb will do), xdotool, and Wine's prefix in WINEPREFIX
-# with unmanaged windows (scripts/check-windows makes one). Exits 77 (a
-# skip) without a display or xdotool.
+# It moves the pointer and types, so it runs only on a display of its own:
+# the one scripts/check-windows starts (Xvfb) and names in
+# MPREMARK_PRIVATE_DISPLAY, never on a desktop someone works at. Needs
+# xdotool, and Wine's prefix in WINEPREFIX with unmanaged windows
+# (scripts/check-windows makes one). Exits 77 (a skip) otherwise.
 set -euo pipefail
 
 program=$1
-if [ -z "${DISPLAY:-}" ] || ! command -v xdotool > /dev/null; then
-  echo "skipped: needs an X display and xdotool"
+if [ -z "${DISPLAY:-}" ] || [ "${MPREMARK_PRIVATE_DISPLAY:-}" != "$DISPLAY" ]; then
+  echo "skipped: drives the pointer and the keyboard, so it runs only on the private display of scripts/check-windows"
+  exit 77
+fi
+if ! command -v xdotool > /dev/null; then
+  echo "skipped: needs xdotool"
   exit 77
 fi
 wine=${MPREMARK_WINE:-wine}
