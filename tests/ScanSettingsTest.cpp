@@ -52,6 +52,9 @@ TEST(ScanSettings, ClassifiesLines)
         {"x[POLYGON",                false, false, false, false, false},
         {"[POLYGONS]",               false, false, false, false, false},
         {"[END]Nas=",                false, false, true,  true,  false},
+        // An end tag beside a header of a skipped kind opens nothing.
+        {"[POLYLINE][END]",          false, true,  true,  false, false},
+        {"[END] [POLYGON]",          false, true,  true,  false, false},
     };
     TScanSettings defaults;
     defaults.Fragment = "Nas=";

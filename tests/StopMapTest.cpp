@@ -86,11 +86,12 @@ std::vector<TStopBytes> StopBytesOfEveryKind()
 TEST(StopMap, EverySearchFindsWhatTheRuleSays)
 {
     // Bytes drawn mostly from those the rule is about, in blocks of every
-    // length to past 128 bytes, so that every position of the 16, 32 and 64
-    // bytes looked at together holds each of them.
+    // length to past 256 bytes, so that every position of the 16, 32 and 64
+    // bytes looked at together holds each of them, and every way a block
+    // ends after the rounds of 128 bytes is met.
     const std::string alphabet = std::string("\r\n\x1a[Na \t\x01\xca\xff", 11) + std::string(1, '\0') + "xxxxxxxx";
     std::mt19937 random(11);
-    for (std::size_t length = 0; length <= 160; ++length) {
+    for (std::size_t length = 0; length <= 272; ++length) {
         for (int sample = 0; sample < 6; ++sample) {
             std::string block;
             for (std::size_t i = 0; i < length; ++i)

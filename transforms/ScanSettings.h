@@ -48,13 +48,15 @@ inline TObjectTags ObjectTagsIn(std::string_view line);
 // "[POI]" or "[POLYLINE]" and that kind is not skipped.
 inline bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
 {
+    constexpr unsigned headers = TObjectTags::Poi | TObjectTags::Polyline | TObjectTags::Polygon;
     // Most lines asked hold no header at all.
-    if (!(tags.Found & (TObjectTags::Poi | TObjectTags::Polyline | TObjectTags::Polygon)))
+    if (!(tags.Found & headers))
         return false;
-    const unsigned scanned = (settings.SkipPoi ? 0 : TObjectTags::Poi) |
-                             (settings.SkipPolyline ? 0 : TObjectTags::Polyline) |
-                             (settings.SkipPolygon ? 0 : TObjectTags::Polygon);
-    return (tags.Found & scanned) != 0;
+    // The kinds skipped, as tag bits without a branch: each bool is 0 or 1.
+    const unsigned skipped = unsigned(settings.SkipPoi) * TObjectTags::Poi |
+                             unsigned(settings.SkipPolyline) * TObjectTags::Polyline |
+                             unsigned(settings.SkipPolygon) * TObjectTags::Polygon;
+    return (tags.Found & headers & ~skipped) != 0;
 }
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings);
 

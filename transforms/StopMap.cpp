@@ -170,22 +170,32 @@ MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStop
                           _mm256_set1_epi8(stops.Pair[0]), _mm256_set1_epi8(stops.Pair[1])};
     std::size_t word = 0;
     const char* at = block;
-    // Two words a round, when there are: half the rounds' own work.
-    for (; block + size - at > 64; at += 64, ++word) {
-        const bool two = block + size - at > 128;
+    const char* const end = block + size;
+    // Each half word's bits stored as they come, in the order of the bytes
+    // (x86 is little-endian): no shifting them together.
+    const auto put = [](std::uint64_t* bits, std::size_t half, unsigned value) {
+        std::memcpy(reinterpret_cast<char*>(bits) + 4 * half, &value, 4);
+    };
+    // Two words a round, while there are: half the rounds' own work.
+    for (; end - at > 128; at += 128, word += 2) {
         unsigned stop[4], lineEnd[4];
-        MapAvx2<OtherMark>(at, s, stop[0], lineEnd[0]);
-        MapAvx2<OtherMark>(at + 32, s, stop[1], lineEnd[1]);
-        stopBits[word] = std::uint64_t(stop[0]) | std::uint64_t(stop[1]) << 32;
-        lineEndBits[word] = std::uint64_t(lineEnd[0]) | std::uint64_t(lineEnd[1]) << 32;
-        if (!two)
-            continue;
+        for (int i = 0; i < 4; ++i)
+            MapAvx2<OtherMark>(at + 32 * i, s, stop[i], lineEnd[i]);
+        for (int i = 0; i < 4; ++i) {
+            put(stopBits + word, i, stop[i]);
+            put(lineEndBits + word, i, lineEnd[i]);
+        }
+    }
+    if (end - at > 64) {
+        unsigned stop[2], lineEnd[2];
+        for (int i = 0; i < 2; ++i)
+            MapAvx2<OtherMark>(at + 32 * i, s, stop[i], lineEnd[i]);
+        for (int i = 0; i < 2; ++i) {
+            put(stopBits + word, i, stop[i]);
+            put(lineEndBits + word, i, lineEnd[i]);
+        }
         at += 64;
         ++word;
-        MapAvx2<OtherMark>(at, s, stop[2], lineEnd[2]);
-        MapAvx2<OtherMark>(at + 32, s, stop[3], lineEnd[3]);
-        stopBits[word] = std::uint64_t(stop[2]) | std::uint64_t(stop[3]) << 32;
-        lineEndBits[word] = std::uint64_t(lineEnd[2]) | std::uint64_t(lineEnd[3]) << 32;
     }
     MapBlock(MapGroupSse2, at, block + size - at, stops, stopBits + word, lineEndBits + word);
 }

@@ -8,7 +8,10 @@
 // header are held, with the lines after them, until it is known whether the
 // span has one: at the header the matches go into the object and the other
 // held lines out before the header; at an end line (or the end of the input)
-// without one, every held line goes out unchanged, where it stood. For
+// without one, every held line goes out unchanged, where it stood. Each line
+// is tested once, as it is read: from the first such match on, the lines are
+// held both as read and sorted (the matches uncommented, the others apart),
+// and the header or the end line keeps the one form and drops the other. For
 // example, with the fragment "Nas=" and point objects scanned:
 //
 //   ; cafe              ; cafe
@@ -43,6 +46,15 @@ std::string_view Uncommented(std::string_view commentLine)
     return commentLine;
 }
 
+// The held lines of a span without a scanned header go out unchanged, where
+// they stood.
+void WriteAsRead(THeldLines& asRead, THeldLines& others, THeldLines& restored, TLineWriter& output)
+{
+    asRead.WriteTo(output);
+    others.Clear();
+    restored.Clear();
+}
+
 }  // namespace
 
 void UncommentLines(const std::string& inputPath, const TScanSettings& typedSettings,
@@ -52,20 +64,23 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     TLineReader& input = pass.Input;
     TLineWriter& output = pass.Output;
     const TScanSettings& settings = pass.Settings;
-    THeldLines pending(pass.Files, pass.HoldLimit);   // from a match before the header
+    THeldLines asRead(pass.Files, pass.HoldLimit);    // from a match before the header on
+    THeldLines others(pass.Files, pass.HoldLimit);    // the same but the matches
     THeldLines restored(pass.Files, pass.HoldLimit);  // uncommented, for the end line
     const TLineSieve sieve(settings);
 
     bool inObject = false;
     while (!input.AtEnd()) {
         // Lines that are no scanned header, no end line and have not the
-        // fragment go out where they stand, or wait with the pending ones:
-        // many at once.
+        // fragment go out where they stand, or wait with the held ones: many
+        // at once.
         if (const std::string_view lines = input.ReadPlainLines(sieve); !lines.empty()) {
-            if (!pending.Empty())
-                pending.AddLines(lines);
-            else
+            if (!asRead.Empty()) {
+                asRead.AddLines(lines);
+                others.AddLines(lines);
+            } else {
                 output.WriteLines(lines);
+            }
             continue;
         }
 
@@ -73,20 +88,15 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         const TObjectTags tags = ObjectTagsIn(line);
         if (!inObject && IsScannedHeader(tags, settings)) {
             inObject = true;
-            if (!pending.Empty())
-                pending.TakeEach([&](std::string_view held) {
-                    if (IsCommentedMatch(held, ObjectTagsIn(held), settings))
-                        restored.Add(Uncommented(held));
-                    else
-                        output.WriteLine(held);
-                });
+            // The matches held before it are in restored already.
+            others.WriteTo(output);
+            asRead.Clear();
         }
 
         if (IsCommentedMatch(line, tags, settings)) {
-            if (inObject)
-                restored.Add(Uncommented(line));
-            else
-                pending.Add(line);
+            if (!inObject)
+                asRead.Add(line);
+            restored.Add(Uncommented(line));
             continue;
         }
 
@@ -94,19 +104,22 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             if (inObject)
                 restored.WriteTo(output);
             else
-                pending.WriteTo(output);  // no scanned header in this span
+                WriteAsRead(asRead, others, restored, output);  // no scanned header in this span
             output.WriteLine(line);
             inObject = false;
-        } else if (!pending.Empty()) {
-            pending.Add(line);
+        } else if (!asRead.Empty()) {
+            asRead.Add(line);
+            others.Add(line);
         } else {
             output.WriteLine(line);
         }
     }
     // The input ended inside an object: its restored lines close it; held
     // matches of a span without a scanned header stay where they stood.
-    restored.WriteTo(output);
-    pending.WriteTo(output);
+    if (inObject)
+        restored.WriteTo(output);
+    else
+        WriteAsRead(asRead, others, restored, output);
 
     pass.Close();
 }
