@@ -169,22 +169,14 @@ TForm1::TForm1(int dotsPerInch)
         ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(Font_), FALSE);
         if (control.Kind == TControlKind::CheckBox)
             ::SendMessageW(window, BM_SETCHECK, control.Checked ? BST_CHECKED : BST_UNCHECKED, 0);
-        const std::string name = control.Name;
-        if (name == "Button1")
-            CommentOutButton = window;
-        else if (name == "Button2")
-            UncommentButton = window;
-        else if (name == "GroupBox1")
-            SkipGroup = window;
-        else if (name == "CheckBox3")
-            SkipPolygonBox = window;
-        else if (name == "CheckBox1")
-            SkipPoiBox = window;
-        else if (name == "CheckBox2")
-            SkipPolylineBox = window;
-        else if (name == "ComboBox1")
-            FragmentBox = window;
     }
+    CommentOutButton = Control("Button1");
+    UncommentButton = Control("Button2");
+    SkipGroup = Control("GroupBox1");
+    SkipPolygonBox = Control("CheckBox3");
+    SkipPoiBox = Control("CheckBox1");
+    SkipPolylineBox = Control("CheckBox2");
+    FragmentBox = Control("ComboBox1");
 
     // The list only suggests: a typed fragment is used as it is.
     for (const std::string& fragment : mpremark::FragmentSuggestions())
