@@ -41,7 +41,8 @@ void ExpectMapOf(const std::string& block, const TStopBytes& stops, TStopSearch 
             std::size_t other = at + 1;
             while (other < lineEnd && !IsStop(block, other, stops))
                 ++other;
-            ASSERT_EQ(map.LineEndAfterLoneStop(at), other < lineEnd ? std::size_t(-1) : lineEnd)
+            const bool lone = other == lineEnd && lineEnd < block.size();
+            ASSERT_EQ(map.LineEndAfterLoneStop(at), lone ? lineEnd : std::size_t(-1))
                 << what << ", stop at " << at;
         }
     }

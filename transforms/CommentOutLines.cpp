@@ -37,16 +37,19 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     bool inObject = false;
     while (!input.AtEnd()) {
         // Lines that are no scanned header, no end line and have not the
-        // fragment stay with the lines around them: many at once.
-        if (const std::string_view lines = input.ReadPlainLines(sieve); !lines.empty()) {
+        // fragment stay with the lines around them: many at once, then most
+        // often the line that ended them.
+        const TLineReader::TRun run = input.ReadRun(sieve);
+        if (!run.PlainLines.empty()) {
             if (inObject)
-                held.AddLines(lines);
+                held.AddLines(run.PlainLines);
             else
-                output.WriteLines(lines);
-            continue;
+                output.WriteLines(run.PlainLines);
         }
+        if (!run.HasLine)
+            continue;
 
-        const std::string_view line = input.ReadNextLine();
+        const std::string_view line = run.Line;
         const TObjectTags tags = ObjectTagsIn(line);
         if (IsScannedHeader(tags, settings))
             inObject = true;  // only an end line clears it

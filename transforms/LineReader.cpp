@@ -56,7 +56,6 @@ bool TLineReader::Fill(std::size_t keepFrom)
     }
     Pos_ = 0;
     Filled_ = kept;
-    CaughtLine_ = std::size_t(-1);
     MapSieve_ = nullptr;
     const std::size_t got = File_->Read(Buffer_.get() + Filled_, Capacity_ - Filled_);
     if (got == 0) {
@@ -95,11 +94,10 @@ std::string_view TLineReader::Peek(std::size_t size)
     return std::string_view(Buffer_.get() + Pos_, Filled_ - Pos_);
 }
 
-std::string_view TLineReader::ReadLineAsTheRulesSay()
+std::string_view TLineReader::ReadNextLine()
 {
     if (AtEnd())
         return {};
-    CaughtLine_ = std::size_t(-1);
 
     // Find the end of the physical line, reading on while it crosses blocks.
     std::size_t searched = Pos_;
@@ -160,13 +158,6 @@ bool TLineReader::MapStops(const TLineSieve& sieve)
     Map_.Build(Buffer_.get(), Filled_, sieve.Stops());
     MapSieve_ = &sieve;
     return true;
-}
-
-std::string_view TLineReader::RestOfBlock()
-{
-    const std::size_t start = Pos_;
-    Pos_ = std::max(start, Map_.LineStart(Filled_));
-    return std::string_view(Buffer_.get() + start, Pos_ - start);
 }
 
 }  // namespace mpremark

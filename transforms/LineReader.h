@@ -10,8 +10,8 @@
 // returned as a view into the block, copied only when it crosses one.
 //
 // Most lines of a map are plain (CR LF at the end and nothing to drop) and
-// are let through by a pass unchanged: ReadPlainLines hands out a run of them
-// at once, as they stand in the block.
+// are let through by a pass unchanged: ReadRun hands out a run of them at
+// once, as they stand in the block, with the line that ended the run.
 
 #include "FileSystem.h"
 #include "LineSieve.h"
@@ -60,47 +60,53 @@ public:
         return SkipToLine();
     }
     // The next line; valid until the next call of AtEnd, ReadNextLine or
-    // ReadPlainLines. Call only after AtEnd returned false.
-    std::string_view ReadNextLine()
+    // ReadRun. Call only after AtEnd returned false.
+    std::string_view ReadNextLine();
+
+    // What ReadRun read.
+    struct TRun {
+        // The lines from the read position on that the sieve lets through
+        // and that ReadNextLine would give back as they stand, with nothing
+        // skipped before them: whole lines, each with its CR LF, as in the
+        // file. May be none.
+        std::string_view PlainLines;
+        // The line after them, as ReadNextLine gives it, when it was read too
+        // (most often a line the sieve catches).
+        std::string_view Line;
+        bool HasLine = false;
+    };
+    // A run of plain lines and the line after it, or the run alone when that
+    // line is not read at once (it begins with blanks, or after the block);
+    // never nothing. Both are valid as ReadNextLine's line. Call only after
+    // AtEnd returned false.
+    TRun ReadRun(const TLineSieve& sieve)
     {
-        const std::size_t pos = Pos_;
-        const std::size_t lineEnd = CaughtLineEnd_;
-        if (pos == CaughtLine_ && lineEnd != std::size_t(-1)) {
-            // Known plain: the line is its bytes before the CR LF.
-            Pos_ = lineEnd + 1;
-            CaughtLine_ = std::size_t(-1);
-            return std::string_view(Buffer_.get() + pos, lineEnd - 1 - pos);
-        }
-        return ReadLineAsTheRulesSay();
-    }
-    // The lines from the read position on that the sieve lets through and
-    // that ReadNextLine would give back as they stand, with nothing skipped
-    // before them: whole lines, each with its CR LF, as in the file. None
-    // (an empty view) when the next line is not such a line; ReadNextLine
-    // reads it. Valid as ReadNextLine's line. Call only after AtEnd returned
-    // false.
-    std::string_view ReadPlainLines(const TLineSieve& sieve)
-    {
-        // None before the line that stopped the last run.
         const std::size_t start = Pos_;
-        if (start == CaughtLine_ || (MapSieve_ != &sieve && !MapStops(sieve)))
-            return {};
+        if (MapSieve_ != &sieve && !MapStops(sieve))
+            return {{}, ReadNextLine(), true};
         const char* const buffer = Buffer_.get();
         const std::size_t stop = Map_.NextStop(start);
-        if (stop == Filled_)
-            return RestOfBlock();
-        std::size_t end = stop + 1;
-        if (buffer[stop] != '\n') {
+        std::size_t end;  // of the run
+        if (stop < Filled_ && buffer[stop] != '\n') {
             // A line the sieve catches, or no plain line: the run ends
-            // before it, and ReadNextLine reads it.
+            // before it, and it is read with the run when it is plain.
             end = stop == start || buffer[stop - 1] == '\n' ? stop : std::max(start, Map_.LineStart(stop));
-            CaughtLine_ = end;
-            CaughtLineEnd_ = PlainLineEnd(stop);
+            const std::size_t lf = PlainLineEnd(stop);
+            if (lf != std::size_t(-1)) {
+                Pos_ = lf + 1;
+                return {std::string_view(buffer + start, end - start),
+                        std::string_view(buffer + end, lf - 1 - end), true};
+            }
+        } else {
+            // The line that ends at the stop is plain, and the next one
+            // begins with a blank or is no plain line; or the block ends
+            // first, and its whole lines are the run.
+            end = stop < Filled_ ? stop + 1 : std::max(start, Map_.LineStart(Filled_));
         }
-        // Else the line that ends at the stop is plain, and the next one
-        // begins with a blank or is no plain line.
+        if (end == start)
+            return {{}, ReadNextLine(), true};
         Pos_ = end;
-        return std::string_view(buffer + start, end - start);
+        return {std::string_view(buffer + start, end - start), {}, false};
     }
     void Close();
 
@@ -116,14 +122,9 @@ public:
 private:
     // AtEnd past its first look.
     bool SkipToLine();
-    // ReadNextLine for any line, byte by byte.
-    std::string_view ReadLineAsTheRulesSay();
     // Maps the stops of the sieve in the buffer; false when the buffer was
     // grown for a long line, which is left to ReadNextLine.
     bool MapStops(const TLineSieve& sieve);
-    // ReadPlainLines with no stop before the end of the block: every whole
-    // line of the rest of it.
-    std::string_view RestOfBlock();
     // The LF of the line in which the stop at stop stands, when it is a plain
     // line and the stop a mark or pair that ReadNextLine gives back as it
     // stands; else npos.
@@ -149,10 +150,6 @@ private:
     std::size_t Filled_ = 0;  // end of the bytes in the buffer
     bool FileDone_ = false;   // the file has no more bytes
     bool Stopped_ = false;    // a Ctrl-Z ended the input
-    // The line that stopped the last run of plain lines: where it begins
-    // (no line when not Pos_), and its LF when it is a plain line (else npos).
-    std::size_t CaughtLine_ = std::size_t(-1);
-    std::size_t CaughtLineEnd_ = 0;
     // The stops of the sieve MapSieve_ in the buffer, once they are needed.
     TStopMap Map_;
     const TLineSieve* MapSieve_ = nullptr;

@@ -262,7 +262,9 @@ void TStopMap::Build(const char* block, std::size_t size, const TStopBytes& stop
 
 void TStopMap::Build(const char* block, std::size_t size, const TStopBytes& stops, TStopSearch search)
 {
-    const std::size_t words = (size + 63) / 64;
+    // The words of the bytes, and the word in which the size is marked (one
+    // more when the bytes fill their last word).
+    const std::size_t words = size / 64 + 1;
     if (words > Capacity_) {
         Stops_.reset(new std::uint64_t[words]);
         LineEnds_.reset(new std::uint64_t[words]);
@@ -270,7 +272,9 @@ void TStopMap::Build(const char* block, std::size_t size, const TStopBytes& stop
     }
     Size_ = size;
     Words_ = words;
+    Stops_[words - 1] = LineEnds_[words - 1] = 0;
     MapBlockWith(search, block, size, stops, Stops_.get(), LineEnds_.get());
+    Stops_[words - 1] |= std::uint64_t(1) << (size % 64);
 }
 
 std::size_t TStopMap::LineStartFarBack(std::size_t at) const
@@ -290,14 +294,15 @@ std::size_t TStopMap::LineStartFarBack(std::size_t at) const
 std::size_t TStopMap::LineEndAfterLoneStopFarOn(std::size_t stop) const
 {
     // No stop and no LF after the stop in its word: the first of them in
-    // the words after it.
-    for (std::size_t word = stop / 64 + 1; word < Words_; ++word) {
-        if (const std::uint64_t next = Stops_[word] | LineEnds_[word]) {
-            const int bit = LowestBit(next);
-            return (LineEnds_[word] >> bit) & 1 ? word * 64 + bit : std::size_t(-1);
-        }
+    // the words after it (the size, marked as a stop, at the latest).
+    std::size_t word = stop / 64 + 1;
+    std::uint64_t next = Stops_[word] | LineEnds_[word];
+    while (!next) {
+        ++word;
+        next = Stops_[word] | LineEnds_[word];
     }
-    return Size_;
+    const int bit = LowestBit(next);
+    return (LineEnds_[word] >> bit) & 1 ? word * 64 + bit : std::size_t(-1);
 }
 
 }  // namespace mpremark

@@ -45,10 +45,19 @@ public:
     void Build(const char* block, std::size_t size, const TStopBytes& stops);
     void Build(const char* block, std::size_t size, const TStopBytes& stops, TStopSearch search);
 
-    // The first stop at or after from, or the size when there is none.
-    std::size_t NextStop(std::size_t from) const { return NextBit(Stops_.get(), from); }
+    // The first stop at or after from (at most the size), or the size when
+    // there is none.
+    std::size_t NextStop(std::size_t from) const
+    {
+        // The size is marked as a stop: the search needs no other end.
+        std::size_t word = from / 64;
+        std::uint64_t ahead = Stops_[word] & (~std::uint64_t(0) << (from % 64));
+        while (!ahead)
+            ahead = Stops_[++word];
+        return word * 64 + LowestBit(ahead);
+    }
     // The first LF after the stop at stop, when no other stop lies between
-    // them; else npos (and the size when the block has no such LF).
+    // them; else npos (also when the block has no LF after it).
     std::size_t LineEndAfterLoneStop(std::size_t stop) const
     {
         // The first stop or LF after the stop, most often in the same word:
@@ -117,9 +126,9 @@ private:
     }
 
     std::size_t Size_ = 0;
-    std::size_t Words_ = 0;     // words of 64 bytes mapped
+    std::size_t Words_ = 0;     // words of 64 bytes mapped, and one more for the size
     std::size_t Capacity_ = 0;  // room in each map, in words
-    std::unique_ptr<std::uint64_t[]> Stops_;
+    std::unique_ptr<std::uint64_t[]> Stops_;  // with the size marked too
     std::unique_ptr<std::uint64_t[]> LineEnds_;
 };
 

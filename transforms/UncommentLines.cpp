@@ -73,18 +73,20 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     while (!input.AtEnd()) {
         // Lines that are no scanned header, no end line and have not the
         // fragment go out where they stand, or wait with the held ones: many
-        // at once.
-        if (const std::string_view lines = input.ReadPlainLines(sieve); !lines.empty()) {
+        // at once, then most often the line that ended them.
+        const TLineReader::TRun run = input.ReadRun(sieve);
+        if (!run.PlainLines.empty()) {
             if (!asRead.Empty()) {
-                asRead.AddLines(lines);
-                others.AddLines(lines);
+                asRead.AddLines(run.PlainLines);
+                others.AddLines(run.PlainLines);
             } else {
-                output.WriteLines(lines);
+                output.WriteLines(run.PlainLines);
             }
-            continue;
         }
+        if (!run.HasLine)
+            continue;
 
-        const std::string_view line = input.ReadNextLine();
+        const std::string_view line = run.Line;
         const TObjectTags tags = ObjectTagsIn(line);
         if (!inObject && IsScannedHeader(tags, settings)) {
             inObject = true;

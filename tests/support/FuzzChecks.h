@@ -71,7 +71,7 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
 }
 
 // Reads a file as the passes do: the runs of plain lines that the sieve of
-// the settings lets through, and every other line with ReadNextLine. Each run
+// the settings lets through, each with the line after it if it comes. Each run
 // must be whole lines, each as ReadNextLine would give it followed by CR LF,
 // none of them with a "[" or the fragment's first bytes. Returns the lines,
 // or sets why not; runLines counts the lines that came in runs.
@@ -83,11 +83,12 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
     TLines lines;
     TLineReader reader(files, path, blockSize);
     while (!reader.AtEnd()) {
-        std::string_view run = reader.ReadPlainLines(sieve);
-        if (run.empty()) {
-            lines.emplace_back(reader.ReadNextLine());
-            continue;
+        const TLineReader::TRun read = reader.ReadRun(sieve);
+        if (read.PlainLines.empty() && !read.HasLine) {
+            failure = "the reader read nothing";
+            return lines;
         }
+        std::string_view run = read.PlainLines;
         for (std::size_t lf; !run.empty(); run.remove_prefix(lf + 1)) {
             lf = run.find('\n');
             if (lf == std::string_view::npos || lf < 2 || run[lf - 1] != '\r') {
@@ -105,6 +106,8 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
             if (runLines)
                 ++*runLines;
         }
+        if (read.HasLine)
+            lines.emplace_back(read.Line);
     }
     return lines;
 }
