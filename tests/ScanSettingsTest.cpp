@@ -19,9 +19,9 @@ struct TLineCase {
     bool Matching;
 };
 
-TEST(ScanSettings, ClassifiesLines)
+std::vector<TLineCase> LineCases()
 {
-    const std::vector<TLineCase> cases = {
+    return {
         // line                     header all    end    frag   match
         {"[POI]",                    true,  true,  false, false, false},
         {"; [POI] moved",            true,  true,  false, false, false},
@@ -56,6 +56,11 @@ TEST(ScanSettings, ClassifiesLines)
         {"[POLYLINE][END]",          false, true,  true,  false, false},
         {"[END] [POLYGON]",          false, true,  true,  false, false},
     };
+}
+
+TEST(ScanSettings, ClassifiesLines)
+{
+    const std::vector<TLineCase> cases = LineCases();
     TScanSettings defaults;
     defaults.Fragment = "Nas=";
     TScanSettings all = defaults;
@@ -66,6 +71,43 @@ TEST(ScanSettings, ClassifiesLines)
         EXPECT_EQ(IsEndLine(c.Line), c.End) << c.Line;
         EXPECT_EQ(HasFragment(c.Line, defaults), c.Fragment) << c.Line;
         EXPECT_EQ(IsMatchingLine(c.Line, defaults), c.Matching) << c.Line;
+    }
+}
+
+TEST(ScanSettings, OneLookWhereTheLineWasCaughtAgreesWithTheSearch)
+{
+    // Wherever every "[" of a line and every place the fragment begins is
+    // one place, the tests that look only there say what a search of the
+    // whole line says; and with no place given they search.
+    std::vector<std::string> lines;
+    for (const TLineCase& c : LineCases())
+        lines.push_back(c.Line);
+    for (const char* line : {"", "N", "Na", "Nas", "[", "[P", "x[POI]", "ab[END]", "Label=~[0x2d]M05", "; Nas=12",
+                             "[POLYGON]x", "xx[POLYLINE]", "[[POI]", "Nas=Nas="})
+        lines.push_back(line);
+    for (const std::string fragment : {"Nas=", "N", "Na", "[P", "[POI]", "a"}) {
+        TScanSettings settings;
+        settings.Fragment = fragment;
+        for (const std::string& line : lines) {
+            const std::string_view view = line;
+            const TObjectTags searched = ObjectTagsIn(view);
+            const bool found = HasFragment(view, settings);
+            EXPECT_EQ(ObjectTagsIn(view, std::string_view::npos).Found, searched.Found) << line;
+            EXPECT_EQ(HasFragment(view, settings, std::string_view::npos), found) << line;
+            for (std::size_t at = 0; at <= line.size(); ++at) {
+                bool onePlace = true;
+                for (std::size_t i = 0; i < line.size(); ++i)
+                    if (i != at && (line[i] == TagStart || line.compare(i, fragment.size(), fragment) == 0))
+                        onePlace = false;
+                if (!onePlace)
+                    continue;
+                EXPECT_EQ(ObjectTagsIn(view, at).Found, searched.Found) << line << " at " << at;
+                EXPECT_EQ(HasFragment(view, settings, at), found)
+                    << line << " at " << at << ", fragment " << fragment;
+                EXPECT_EQ(IsMatchingLine(view, searched, settings, at), IsMatchingLine(view, settings))
+                    << line << " at " << at << ", fragment " << fragment;
+            }
+        }
     }
 }
 

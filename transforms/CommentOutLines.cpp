@@ -50,11 +50,11 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
             continue;
 
         const std::string_view line = run.Line;
-        const TObjectTags tags = ObjectTagsIn(line);
+        const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
         if (IsScannedHeader(tags, settings))
             inObject = true;  // only an end line clears it
 
-        if (inObject && IsMatchingLine(line, tags, settings))
+        if (inObject && IsMatchingLine(line, tags, settings, run.CaughtAt))
             comments.Add(line, "; ");
         else if (inObject)
             held.Add(line);

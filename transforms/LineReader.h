@@ -74,6 +74,10 @@ public:
         // (most often a line the sieve catches).
         std::string_view Line;
         bool HasLine = false;
+        // Where in Line the sieve caught it, when that is the only place in
+        // it where a byte the sieve stops at (a "[" or the fragment's first
+        // bytes) may stand; at most Line's size. npos when not known.
+        std::size_t CaughtAt = std::string_view::npos;
     };
     // A run of plain lines and the line after it, or the run alone when that
     // line is not read at once (it begins with blanks, or after the block);
@@ -95,7 +99,7 @@ public:
             if (lf != std::size_t(-1)) {
                 Pos_ = lf + 1;
                 return {std::string_view(buffer + start, end - start),
-                        std::string_view(buffer + end, lf - 1 - end), true};
+                        std::string_view(buffer + end, lf - 1 - end), true, stop - end};
             }
         } else {
             // The line that ends at the stop is plain, and the next one

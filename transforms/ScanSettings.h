@@ -70,6 +70,13 @@ bool IsEndLine(std::string_view line);
 // The line contains the fragment; an empty fragment is in no line.
 inline bool HasFragment(std::string_view line, const TScanSettings& settings);
 
+// The same tests of a line in which a tag or the fragment can begin only at
+// onlyAt (at most the line's size), as a line that a sieve caught at its
+// only stop: one look there instead of a search. Anywhere when onlyAt is
+// npos.
+inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt);
+inline bool HasFragment(std::string_view line, const TScanSettings& settings, std::size_t onlyAt);
+
 // The line contains one of the object tags, of any kind, skipped or not.
 inline bool HasObjectTag(const TObjectTags& tags)
 {
@@ -79,9 +86,10 @@ inline bool HasObjectTag(const TObjectTags& tags)
 // A line the passes move: it has the fragment and no object tag. A header or
 // an end line stays where it is whatever it contains, so that no object
 // loses its header or its end line.
-inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings)
+inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
+                           std::size_t onlyAt = std::string_view::npos)
 {
-    return !HasObjectTag(tags) && HasFragment(line, settings);
+    return !HasObjectTag(tags) && HasFragment(line, settings, onlyAt);
 }
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
 
@@ -185,6 +193,36 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings)
             return true;
     }
     return false;
+}
+
+inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt)
+{
+    using namespace tags_detail;
+    if (onlyAt == std::string_view::npos)
+        return ObjectTagsIn(line);
+    TObjectTags tags;
+    if (onlyAt >= line.size() || line[onlyAt] != TagStart)
+        return tags;
+    const char* const at = line.data() + onlyAt + 1;
+    const char* const end = line.data() + line.size();
+    if (Follows(at, end, "POI]"))
+        tags.Found = TObjectTags::Poi;
+    else if (Follows(at, end, "END]"))
+        tags.Found = TObjectTags::End;
+    else if (Follows(at, end, "POLYLINE]"))
+        tags.Found = TObjectTags::Polyline;
+    else if (Follows(at, end, "POLYGON]"))
+        tags.Found = TObjectTags::Polygon;
+    return tags;
+}
+
+inline bool HasFragment(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
+{
+    if (onlyAt == std::string_view::npos)
+        return HasFragment(line, settings);
+    const std::string& fragment = settings.Fragment;
+    return !fragment.empty() && line.size() - onlyAt >= fragment.size() &&
+           std::memcmp(line.data() + onlyAt, fragment.data(), fragment.size()) == 0;
 }
 
 }  // namespace mpremark

@@ -32,9 +32,10 @@ namespace mpremark {
 
 namespace {
 
-bool IsCommentedMatch(std::string_view line, const TObjectTags& tags, const TScanSettings& settings)
+bool IsCommentedMatch(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
+                      std::size_t onlyAt)
 {
-    return line.front() == ';' && IsMatchingLine(line, tags, settings);
+    return line.front() == ';' && IsMatchingLine(line, tags, settings, onlyAt);
 }
 
 // The line without its ";" and one space after it, if there is one.
@@ -87,7 +88,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             continue;
 
         const std::string_view line = run.Line;
-        const TObjectTags tags = ObjectTagsIn(line);
+        const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
         if (!inObject && IsScannedHeader(tags, settings)) {
             inObject = true;
             // The matches held before it are in restored already.
@@ -95,7 +96,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             asRead.Clear();
         }
 
-        if (IsCommentedMatch(line, tags, settings)) {
+        if (IsCommentedMatch(line, tags, settings, run.CaughtAt)) {
             if (!inObject)
                 asRead.Add(line);
             restored.Add(Uncommented(line));

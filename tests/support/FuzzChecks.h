@@ -106,6 +106,20 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
             if (runLines)
                 ++*runLines;
         }
+        if (read.HasLine && read.CaughtAt != std::string_view::npos) {
+            // Caught at the only place where a "[" or the fragment's first
+            // bytes stand.
+            const std::string_view line = read.Line;
+            for (std::size_t i = 0; i < line.size(); ++i)
+                if (i != read.CaughtAt &&
+                    (line[i] == '[' || (!caught.empty() && line.compare(i, caught.size(), caught) == 0)))
+                    failure = "the line " + Shown(line) + " caught at " + std::to_string(read.CaughtAt) +
+                              " has a stop at " + std::to_string(i);
+            if (read.CaughtAt > line.size())
+                failure = "the line " + Shown(line) + " caught past its end";
+            if (!failure.empty())
+                return lines;
+        }
         if (read.HasLine)
             lines.emplace_back(read.Line);
     }
