@@ -33,6 +33,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     THeldLines comments(pass.Files, pass.HoldLimit);
     THeldLines held(pass.Files, pass.HoldLimit);
     const TLineSieve sieve(settings);
+    const unsigned scannedHeaders = ScannedHeaderTags(settings);
 
     bool inObject = false;
     while (!input.AtEnd()) {
@@ -51,7 +52,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
 
         const std::string_view line = run.Line;
         const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
-        if (IsScannedHeader(tags, settings))
+        if (IsScannedHeader(tags, scannedHeaders))
             inObject = true;  // only an end line clears it
 
         if (inObject && IsMatchingLine(line, tags, settings, run.CaughtAt))

@@ -44,19 +44,25 @@ struct TObjectTags {
 };
 inline TObjectTags ObjectTagsIn(std::string_view line);
 
+// The header tags of the kinds that are scanned, as TObjectTags bits: taken
+// once by a pass, for the test below.
+inline unsigned ScannedHeaderTags(const TScanSettings& settings)
+{
+    return (settings.SkipPoi ? 0u : unsigned(TObjectTags::Poi)) |
+           (settings.SkipPolyline ? 0u : unsigned(TObjectTags::Polyline)) |
+           (settings.SkipPolygon ? 0u : unsigned(TObjectTags::Polygon));
+}
+
 // The line opens an object of a kind that is scanned: it contains "[POLYGON]",
-// "[POI]" or "[POLYLINE]" and that kind is not skipped.
+// "[POI]" or "[POLYLINE]" and that kind is not skipped (scannedHeaderTags
+// from ScannedHeaderTags).
+inline bool IsScannedHeader(const TObjectTags& tags, unsigned scannedHeaderTags)
+{
+    return (tags.Found & scannedHeaderTags) != 0;
+}
 inline bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
 {
-    constexpr unsigned headers = TObjectTags::Poi | TObjectTags::Polyline | TObjectTags::Polygon;
-    // Most lines asked hold no header at all.
-    if (!(tags.Found & headers))
-        return false;
-    // The kinds skipped, as tag bits without a branch: each bool is 0 or 1.
-    const unsigned skipped = unsigned(settings.SkipPoi) * TObjectTags::Poi |
-                             unsigned(settings.SkipPolyline) * TObjectTags::Polyline |
-                             unsigned(settings.SkipPolygon) * TObjectTags::Polygon;
-    return (tags.Found & headers & ~skipped) != 0;
+    return IsScannedHeader(tags, ScannedHeaderTags(settings));
 }
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings);
 

@@ -69,6 +69,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     THeldLines others(pass.Files, pass.HoldLimit);    // the same but the matches
     THeldLines restored(pass.Files, pass.HoldLimit);  // uncommented, for the end line
     const TLineSieve sieve(settings);
+    const unsigned scannedHeaders = ScannedHeaderTags(settings);
 
     bool inObject = false;
     while (!input.AtEnd()) {
@@ -89,7 +90,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
 
         const std::string_view line = run.Line;
         const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
-        if (!inObject && IsScannedHeader(tags, settings)) {
+        if (!inObject && IsScannedHeader(tags, scannedHeaders)) {
             inObject = true;
             // The matches held before it are in restored already.
             others.WriteTo(output);
