@@ -227,8 +227,14 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings, st
     if (onlyAt == std::string_view::npos)
         return HasFragment(line, settings);
     const std::string& fragment = settings.Fragment;
-    return !fragment.empty() && line.size() - onlyAt >= fragment.size() &&
-           std::memcmp(line.data() + onlyAt, fragment.data(), fragment.size()) == 0;
+    if (fragment.empty() || line.size() - onlyAt < fragment.size())
+        return false;
+    // Byte by byte: fragments are short.
+    const char* const at = line.data() + onlyAt;
+    std::size_t i = 0;
+    while (i < fragment.size() && at[i] == fragment[i])
+        ++i;
+    return i == fragment.size();
 }
 
 }  // namespace mpremark
