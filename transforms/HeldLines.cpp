@@ -6,7 +6,7 @@
 namespace mpremark {
 
 THeldLines::THeldLines(TFileSystem& files, std::size_t memoryLimit)
-    : Files_(files), MemoryLimit_(memoryLimit)
+    : Files_(files), MemoryLimit_(memoryLimit), Memory_(new char[memoryLimit])
 {
 }
 
@@ -20,8 +20,6 @@ bool THeldLines::MakeRoom(std::size_t size)
     }
     if (size > MemoryLimit_ - Used_)
         Spill();
-    if (!Memory_)
-        Memory_.reset(new char[MemoryLimit_]);
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
         const std::size_t size = prefix.size() + line.size() + 2;
         const std::size_t used = Used_;
         char* const memory = Memory_.get();
-        if (size > MemoryLimit_ - used || !memory)
+        if (size > MemoryLimit_ - used)
             return AddPastRoom(line, prefix);
         Used_ = used + size;
         char* at = memory + used;
@@ -54,7 +54,7 @@ public:
     {
         const std::size_t used = Used_;
         char* const memory = Memory_.get();
-        if (lines.size() > MemoryLimit_ - used || !memory)
+        if (lines.size() > MemoryLimit_ - used)
             return AddLinesPastRoom(lines);
         Used_ = used + lines.size();
         CopyBytes(memory + used, lines.data(), lines.size());
@@ -105,7 +105,9 @@ private:
 
     TFileSystem& Files_;
     std::size_t MemoryLimit_;
-    std::unique_ptr<char[]> Memory_;  // held lines, each ending in CR LF
+    // Held lines, each ending in CR LF. Made with the holder: pages not yet
+    // written take no memory.
+    std::unique_ptr<char[]> Memory_;
     std::size_t Used_ = 0;
     std::unique_ptr<TScratchFile> Scratch_;
     bool Spilled_ = false;  // the scratch file holds the first lines
