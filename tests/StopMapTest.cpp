@@ -21,7 +21,7 @@ bool IsStop(const std::string& block, std::size_t at, const TStopBytes& stops)
     const unsigned char n = at + 1 < block.size() ? static_cast<unsigned char>(block[at + 1]) : 0;
     const auto is = [](unsigned char byte, char c) { return byte == static_cast<unsigned char>(c); };
     return b == 26 || is(b, stops.Mark) || is(b, stops.OtherMark) || (is(b, stops.Pair[0]) && is(n, stops.Pair[1])) ||
-           (b == '\r') != (n == '\n') || (b == '\n' && n <= 32);
+           (b == '\r') != (n == '\n') || (b == '\n' && (n <= 32 || n >= 128));
 }
 
 void ExpectMapOf(const std::string& block, const TStopBytes& stops, TStopSearch search, const std::string& what)

@@ -38,7 +38,7 @@ void MapGroupByteByByte(const char* at, const TStopBytes& stops, std::uint64_t& 
         const unsigned char n = byte(at[i + 1]);
         const bool stop = b == CtrlZ || b == byte(stops.Mark) || b == byte(stops.OtherMark) ||
                           (b == byte(stops.Pair[0]) && n == byte(stops.Pair[1])) || (b == Cr) != (n == Lf) ||
-                          (b == Lf && n <= 32);
+                          (b == Lf && (n <= 32 || n >= 128));
         stopBits |= std::uint64_t(stop) << i;
         lineEndBits |= std::uint64_t(b == Lf) << i;
     }
@@ -91,12 +91,13 @@ inline void MapSse2(const char* at, const TSse2Stops& s, unsigned& stopBits, uns
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
     const __m128i n = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
     const __m128i bIsLf = _mm_cmpeq_epi8(b, s.Lf);
-    const __m128i nIsLow = _mm_cmpeq_epi8(_mm_min_epu8(n, s.Blank), n);
+    // n from 33 to 127: above 32 as a signed byte.
+    const __m128i nIsKey = _mm_cmpgt_epi8(n, s.Blank);
     __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(b, s.CtrlZ), _mm_cmpeq_epi8(b, s.Mark));
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(b, s.OtherMark));
     stop = _mm_or_si128(stop, _mm_and_si128(_mm_cmpeq_epi8(b, s.First), _mm_cmpeq_epi8(n, s.Second)));
     stop = _mm_or_si128(stop, _mm_xor_si128(_mm_cmpeq_epi8(b, s.Cr), _mm_cmpeq_epi8(n, s.Lf)));
-    stop = _mm_or_si128(stop, _mm_and_si128(bIsLf, nIsLow));
+    stop = _mm_or_si128(stop, _mm_andnot_si128(nIsKey, bIsLf));
     stopBits = static_cast<unsigned>(_mm_movemask_epi8(stop));
     lineEndBits = static_cast<unsigned>(_mm_movemask_epi8(bIsLf));
 }
@@ -149,13 +150,13 @@ MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned&
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
     const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     const __m256i bIsLf = _mm256_cmpeq_epi8(b, s.Lf);
-    const __m256i nIsLow = _mm256_cmpeq_epi8(_mm256_min_epu8(n, s.Blank), n);
+    const __m256i nIsKey = _mm256_cmpgt_epi8(n, s.Blank);
     __m256i stop = _mm256_or_si256(_mm256_cmpeq_epi8(b, s.CtrlZ), _mm256_cmpeq_epi8(b, s.Mark));
     if (OtherMark)
         stop = _mm256_or_si256(stop, _mm256_cmpeq_epi8(b, s.OtherMark));
     stop = _mm256_or_si256(stop, _mm256_and_si256(_mm256_cmpeq_epi8(b, s.First), _mm256_cmpeq_epi8(n, s.Second)));
     stop = _mm256_or_si256(stop, _mm256_xor_si256(_mm256_cmpeq_epi8(b, s.Cr), _mm256_cmpeq_epi8(n, s.Lf)));
-    stop = _mm256_or_si256(stop, _mm256_and_si256(bIsLf, nIsLow));
+    stop = _mm256_or_si256(stop, _mm256_andnot_si256(nIsKey, bIsLf));
     stopBits = static_cast<unsigned>(_mm256_movemask_epi8(stop));
     lineEndBits = static_cast<unsigned>(_mm256_movemask_epi8(bIsLf));
 }

@@ -16,7 +16,8 @@
 //   - b is a CR and n no LF, or b no CR and n an LF (a lone CR, or an LF
 //     without its CR);
 //   - b is an LF and n a byte 0 to 32 (the next line is blank or begins
-//     with blanks).
+//     with blanks), or 128 to 255 (one signed comparison tells both; lines
+//     of a map begin with a key or a tag, so this costs next to nothing).
 // So from a line start whose first byte is above 32, every line that ends
 // before the first stop is plain and holds neither mark nor pair, and the
 // line after each of them begins with a byte above 32 (or holds the stop).
