@@ -71,7 +71,7 @@ const char* NameOf(TStopSearch search)
 
 std::vector<TStopBytes> StopBytesOfEveryKind()
 {
-    TStopBytes tagsOnly, oneByteFragment, pair, highPair;
+    TStopBytes tagsOnly, oneByteFragment, pair, highPair, highByteFragment, nearMarkFragment;
     tagsOnly.Mark = tagsOnly.OtherMark = tagsOnly.Pair[0] = '[';
     oneByteFragment = tagsOnly;
     oneByteFragment.OtherMark = 'N';
@@ -81,7 +81,13 @@ std::vector<TStopBytes> StopBytesOfEveryKind()
     highPair = tagsOnly;
     highPair.Pair[0] = '\xca';
     highPair.Pair[1] = ' ';
-    return {tagsOnly, oneByteFragment, pair, highPair};
+    // One-byte fragments that cannot share a table with byte 26 and the
+    // mark: above 127, or with the mark's low four bits.
+    highByteFragment = tagsOnly;
+    highByteFragment.OtherMark = '\xe5';
+    nearMarkFragment = tagsOnly;
+    nearMarkFragment.OtherMark = 'K';
+    return {tagsOnly, oneByteFragment, pair, highPair, highByteFragment, nearMarkFragment};
 }
 
 TEST(StopMap, EverySearchFindsWhatTheRuleSays)
@@ -90,7 +96,7 @@ TEST(StopMap, EverySearchFindsWhatTheRuleSays)
     // length to past 256 bytes, so that every position of the 16, 32 and 64
     // bytes looked at together holds each of them, and every way a block
     // ends after the rounds of 128 bytes is met.
-    const std::string alphabet = std::string("\r\n\x1a[Na \t\x01\xca\xff", 11) + std::string(1, '\0') + "xxxxxxxx";
+    const std::string alphabet = std::string("\r\n\x1a[Na \t\x01\xca\xffK\x0b\x9b\xe5", 15) + std::string(1, '\0') + "xxxxxxxx";
     std::mt19937 random(11);
     for (std::size_t length = 0; length <= 272; ++length) {
         for (int sample = 0; sample < 6; ++sample) {

@@ -140,8 +140,34 @@ void MapBlockSse2(const char* block, std::size_t size, const TStopBytes& stops, 
 // The same, 32 bytes at a time.
 #define MPREMARK_AVX2 __attribute__((target("avx2")))
 
+// The bytes that stop alone, as a table of 16 indexed by a byte's low four
+// bits: a byte below 128 is one of them when the table holds it at its low
+// four bits (every other entry differs from its index in those bits), and
+// the table look gives 0 for a byte from 128 on. Byte 26 and the mark always
+// fit; the other mark when it is below 128 and its low four bits are free.
+struct TMarkTable {
+    unsigned char Entries[16];
+    bool HoldsOtherMark;
+    explicit TMarkTable(const TStopBytes& stops)
+    {
+        for (int i = 0; i < 16; ++i)
+            Entries[i] = static_cast<unsigned char>(i ^ 1);
+        const auto put = [this](char mark) {
+            const unsigned char byte = static_cast<unsigned char>(mark);
+            unsigned char& entry = Entries[byte & 15];
+            if (byte >= 128 || ((entry & 15) == (byte & 15) && entry != byte))
+                return false;
+            entry = byte;
+            return true;
+        };
+        put(static_cast<char>(CtrlZ));
+        put(stops.Mark);
+        HoldsOtherMark = put(stops.OtherMark);
+    }
+};
+
 struct TAvx2Stops {
-    __m256i Cr, Lf, CtrlZ, Blank, Mark, OtherMark, First, Second;
+    __m256i Cr, Lf, Marks, Blank, OtherMark, First, Second;
 };
 
 template <bool OtherMark>
@@ -151,7 +177,7 @@ MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned&
     const __m256i n = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 1));
     const __m256i bIsLf = _mm256_cmpeq_epi8(b, s.Lf);
     const __m256i nIsKey = _mm256_cmpgt_epi8(n, s.Blank);
-    __m256i stop = _mm256_or_si256(_mm256_cmpeq_epi8(b, s.CtrlZ), _mm256_cmpeq_epi8(b, s.Mark));
+    __m256i stop = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(s.Marks, b), b);
     if (OtherMark)
         stop = _mm256_or_si256(stop, _mm256_cmpeq_epi8(b, s.OtherMark));
     stop = _mm256_or_si256(stop, _mm256_and_si256(_mm256_cmpeq_epi8(b, s.First), _mm256_cmpeq_epi8(n, s.Second)));
@@ -165,10 +191,12 @@ template <bool OtherMark>
 MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStopBytes& stops,
                                 std::uint64_t* stopBits, std::uint64_t* lineEndBits)
 {
+    const TMarkTable table(stops);
+    const __m128i marks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.Entries));
     const TAvx2Stops s = {_mm256_set1_epi8(static_cast<char>(Cr)), _mm256_set1_epi8(static_cast<char>(Lf)),
-                          _mm256_set1_epi8(static_cast<char>(CtrlZ)), _mm256_set1_epi8(32),
-                          _mm256_set1_epi8(stops.Mark), _mm256_set1_epi8(stops.OtherMark),
-                          _mm256_set1_epi8(stops.Pair[0]), _mm256_set1_epi8(stops.Pair[1])};
+                          _mm256_broadcastsi128_si256(marks), _mm256_set1_epi8(32),
+                          _mm256_set1_epi8(stops.OtherMark), _mm256_set1_epi8(stops.Pair[0]),
+                          _mm256_set1_epi8(stops.Pair[1])};
     std::size_t word = 0;
     const char* at = block;
     const char* const end = block + size;
@@ -216,7 +244,7 @@ void MapBlockWith(TStopSearch search, const char* block, std::size_t size, const
 {
 #ifdef MPREMARK_HAS_AVX2
     if (search == TStopSearch::Avx2 && ProcessorHasAvx2) {
-        if (stops.OtherMark == stops.Mark)
+        if (TMarkTable(stops).HoldsOtherMark)
             MapBlockAvx2<false>(block, size, stops, stopBits, lineEndBits);
         else
             MapBlockAvx2<true>(block, size, stops, stopBits, lineEndBits);
