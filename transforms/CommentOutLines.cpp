@@ -36,11 +36,11 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
 
     bool inObject = false;
-    while (!input.AtEnd()) {
-        // Lines that are no scanned header, no end line and have not the
-        // fragment stay with the lines around them: many at once, then most
-        // often the line that ended them.
-        const TLineReader::TRun run = input.ReadRun(sieve);
+    // Lines that are no scanned header, no end line and have not the
+    // fragment stay with the lines around them: they come many at once, as
+    // runs, each most often with the line that ended it.
+    TLineReader::TRun run;
+    while (input.ReadRun(sieve, run)) {
         if (!run.PlainLines.empty()) {
             if (inObject)
                 held.AddLines(run.PlainLines);

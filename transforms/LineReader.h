@@ -79,12 +79,33 @@ public:
         // bytes) may stand; at most Line's size. npos when not known.
         std::size_t CaughtAt = std::string_view::npos;
     };
-    // A run of plain lines and the line after it, or the run alone when that
-    // line is not read at once (it begins with blanks, or after the block);
-    // never nothing. Both are valid as ReadNextLine's line. Call only after
-    // AtEnd returned false.
-    TRun ReadRun(const TLineSieve& sieve)
+    // Reads a run of plain lines and the line after it, or the run alone
+    // when that line is not read at once (it begins with blanks, or after the
+    // block); never nothing. Both are valid as ReadNextLine's line. False at
+    // the end of the input (as AtEnd).
+    bool ReadRun(const TLineSieve& sieve, TRun& run)
     {
+        if (AtEnd())
+            return false;
+        run = ReadRunAtLine(sieve);
+        return true;
+    }
+    void Close();
+
+    // The file being read; only while open.
+    const TInputFile& File() const { return *File_; }
+
+    // The bytes not yet read, at least size of them unless the file ends
+    // first: reads more into the buffer only while there are fewer. Nothing
+    // is consumed; the next line still starts where it did. Valid until the
+    // next call.
+    std::string_view Peek(std::size_t size);
+
+private:
+    // ReadRun from the start of a line (AtEnd returned false).
+    TRun ReadRunAtLine(const TLineSieve& sieve)
+    {
+
         const std::size_t start = Pos_;
         if (MapSieve_ != &sieve && !MapStops(sieve))
             return {{}, ReadNextLine(), true};
@@ -112,18 +133,6 @@ public:
         Pos_ = end;
         return {std::string_view(buffer + start, end - start), {}, false};
     }
-    void Close();
-
-    // The file being read; only while open.
-    const TInputFile& File() const { return *File_; }
-
-    // The bytes not yet read, at least size of them unless the file ends
-    // first: reads more into the buffer only while there are fewer. Nothing
-    // is consumed; the next line still starts where it did. Valid until the
-    // next call.
-    std::string_view Peek(std::size_t size);
-
-private:
     // AtEnd past its first look.
     bool SkipToLine();
     // Maps the stops of the sieve in the buffer; false when the buffer was

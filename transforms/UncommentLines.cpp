@@ -72,11 +72,12 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
 
     bool inObject = false;
-    while (!input.AtEnd()) {
-        // Lines that are no scanned header, no end line and have not the
-        // fragment go out where they stand, or wait with the held ones: many
-        // at once, then most often the line that ended them.
-        const TLineReader::TRun run = input.ReadRun(sieve);
+    // Lines that are no scanned header, no end line and have not the
+    // fragment go out where they stand, or wait with the held ones: they
+    // come many at once, as runs, each most often with the line that ended
+    // it.
+    TLineReader::TRun run;
+    while (input.ReadRun(sieve, run)) {
         if (!run.PlainLines.empty()) {
             if (!asRead.Empty()) {
                 asRead.AddLines(run.PlainLines);

@@ -82,8 +82,8 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
     const std::string_view caught = std::string_view(settings.Fragment).substr(0, 2);
     TLines lines;
     TLineReader reader(files, path, blockSize);
-    while (!reader.AtEnd()) {
-        const TLineReader::TRun read = reader.ReadRun(sieve);
+    TLineReader::TRun read;
+    while (reader.ReadRun(sieve, read)) {
         if (read.PlainLines.empty() && !read.HasLine) {
             failure = "the reader read nothing";
             return lines;
