@@ -47,7 +47,7 @@ public:
     void WriteLines(std::string_view lines)
     {
         const std::size_t used = Used_;
-        if (lines.size() > Capacity_ - used || lines.empty())
+        if (lines.size() > Capacity_ - used)
             return Put(lines.data(), lines.size());
         Used_ = used + lines.size();
         CopyBytes(Buffer_.get() + used, lines.data(), lines.size());
