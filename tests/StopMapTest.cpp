@@ -28,6 +28,16 @@ void ExpectMapOf(const std::string& block, const TStopBytes& stops, TStopSearch 
 {
     TStopMap map;
     map.Build(block.data(), block.size(), stops, search);
+    // The line end of each stop: the first LF after it, when no other stop
+    // lies between them.
+    std::vector<std::size_t> lineEndOf(block.size() + 1, std::size_t(-1));
+    for (std::size_t at = 0; at < block.size(); ++at) {
+        std::size_t other = at + 1;
+        while (other < block.size() && block[other] != '\n' && !IsStop(block, other, stops))
+            ++other;
+        if (other < block.size() && block[other] == '\n')
+            lineEndOf[at] = other;
+    }
     std::size_t nextStop = block.size(), nextLineEnd = block.size();
     for (std::size_t at = block.size(); at-- > 0;) {
         if (IsStop(block, at, stops))
@@ -35,18 +45,16 @@ void ExpectMapOf(const std::string& block, const TStopBytes& stops, TStopSearch 
         if (block[at] == '\n')
             nextLineEnd = at;
         ASSERT_EQ(map.NextStop(at), nextStop) << what << ", at " << at;
-        ASSERT_EQ(map.NextLineEnd(at), nextLineEnd) << what << ", at " << at;
-        if (nextStop == at && block[at] != '\n') {
-            const std::size_t lineEnd = nextLineEnd;
-            std::size_t other = at + 1;
-            while (other < lineEnd && !IsStop(block, other, stops))
-                ++other;
-            const bool lone = other == lineEnd && lineEnd < block.size();
-            ASSERT_EQ(map.LineEndAfterLoneStop(at), lone ? lineEnd : std::size_t(-1))
-                << what << ", stop at " << at;
+        std::size_t lineEnd = 0;
+        ASSERT_EQ(map.NextStop(at, lineEnd), nextStop) << what << ", at " << at;
+        if (nextStop < block.size()) {
+            ASSERT_EQ(lineEnd, lineEndOf[nextStop]) << what << ", stop at " << nextStop;
         }
+        ASSERT_EQ(map.NextLineEnd(at), nextLineEnd) << what << ", at " << at;
     }
     ASSERT_EQ(map.NextStop(block.size()), block.size()) << what;
+    std::size_t lineEnd = 0;
+    ASSERT_EQ(map.NextStop(block.size(), lineEnd), block.size()) << what;
     std::size_t lineStart = 0;
     for (std::size_t at = 0; at <= block.size(); ++at) {
         ASSERT_EQ(map.LineStart(at), lineStart) << what << ", at " << at;

@@ -110,13 +110,14 @@ private:
         if (MapSieve_ != &sieve && !MapStops(sieve))
             return {{}, ReadNextLine(), true};
         const char* const buffer = Buffer_.get();
-        const std::size_t stop = Map_.NextStop(start);
+        std::size_t lineEnd;
+        const std::size_t stop = Map_.NextStop(start, lineEnd);
         std::size_t end;  // of the run
         if (stop < Filled_ && buffer[stop] != '\n') {
             // A line the sieve catches, or no plain line: the run ends
             // before it, and it is read with the run when it is plain.
             end = stop == start || buffer[stop - 1] == '\n' ? stop : std::max(start, Map_.LineStart(stop));
-            const std::size_t lf = PlainLineEnd(stop);
+            const std::size_t lf = PlainLineEnd(stop, lineEnd);
             if (lf != std::size_t(-1)) {
                 Pos_ = lf + 1;
                 return {std::string_view(buffer + start, end - start),
@@ -141,9 +142,8 @@ private:
     // The LF of the line in which the stop at stop stands, when it is a plain
     // line and the stop a mark or pair that ReadNextLine gives back as it
     // stands; else npos.
-    std::size_t PlainLineEnd(std::size_t stop) const
+    std::size_t PlainLineEnd(std::size_t stop, std::size_t lf) const
     {
-        const std::size_t lf = Map_.LineEndAfterLoneStop(stop);
         const char c = Buffer_[stop];
         return lf < Filled_ && Buffer_[lf - 1] == '\r' && c != 26 && (c != '\r' || stop + 1 == lf)
                    ? lf

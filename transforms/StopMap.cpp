@@ -320,18 +320,18 @@ std::size_t TStopMap::LineStartFarBack(std::size_t at) const
     return word * 64 + HighestBit(before) + 1;
 }
 
-std::size_t TStopMap::LineEndAfterLoneStopFarOn(std::size_t stop) const
+std::size_t TStopMap::LineEndFarOn(std::size_t stop) const
 {
     // No stop and no LF after the stop in its word: the first of them in
-    // the words after it (the size, marked as a stop, at the latest).
-    std::size_t word = stop / 64 + 1;
-    std::uint64_t next = Stops_[word] | LineEnds_[word];
-    while (!next) {
-        ++word;
-        next = Stops_[word] | LineEnds_[word];
+    // the words after it (the size, marked as a stop, at the latest; there
+    // is none after the size itself).
+    for (std::size_t word = stop / 64 + 1; word < Words_; ++word) {
+        if (const std::uint64_t next = Stops_[word] | LineEnds_[word]) {
+            const int bit = LowestBit(next);
+            return (LineEnds_[word] >> bit) & 1 ? word * 64 + bit : std::size_t(-1);
+        }
     }
-    const int bit = LowestBit(next);
-    return (LineEnds_[word] >> bit) & 1 ? word * 64 + bit : std::size_t(-1);
+    return std::size_t(-1);
 }
 
 }  // namespace mpremark

@@ -57,19 +57,25 @@ public:
             ahead = Stops_[++word];
         return word * 64 + LowestBit(ahead);
     }
-    // The first LF after the stop at stop, when no other stop lies between
-    // them; else npos (also when the block has no LF after it).
-    std::size_t LineEndAfterLoneStop(std::size_t stop) const
+    // The same, and in lineEnd the first LF after that stop when no other
+    // stop lies between them; else npos (also when the block has no LF after
+    // it).
+    std::size_t NextStop(std::size_t from, std::size_t& lineEnd) const
     {
-        // The first stop or LF after the stop, most often in the same word:
-        // the line end when it is an LF.
-        const std::size_t word = stop / 64;
+        std::size_t word = from / 64;
+        std::uint64_t ahead = Stops_[word] & (~std::uint64_t(0) << (from % 64));
+        while (!ahead)
+            ahead = Stops_[++word];
+        const int bit = LowestBit(ahead);
+        // The first stop or LF after it, most often in the same word.
         const std::uint64_t lineEnds = LineEnds_[word];
-        const std::uint64_t after = (Stops_[word] | lineEnds) & (~std::uint64_t(1) << (stop % 64));
+        const std::uint64_t after = (ahead & (ahead - 1)) | (lineEnds & (~std::uint64_t(1) << bit));
+        const std::size_t stop = word * 64 + bit;
         if (!after)
-            return LineEndAfterLoneStopFarOn(stop);
-        const int next = LowestBit(after);
-        return (lineEnds >> next) & 1 ? word * 64 + next : std::size_t(-1);
+            lineEnd = LineEndFarOn(stop);
+        else
+            lineEnd = (lineEnds >> LowestBit(after)) & 1 ? word * 64 + LowestBit(after) : std::size_t(-1);
+        return stop;
     }
     // The first LF at or after from, or the size when there is none.
     std::size_t NextLineEnd(std::size_t from) const { return NextBit(LineEnds_.get(), from); }
@@ -101,7 +107,8 @@ private:
         return word * 64 + LowestBit(ahead);  // no bit lies past the size
     }
     std::size_t LineStartFarBack(std::size_t at) const;
-    std::size_t LineEndAfterLoneStopFarOn(std::size_t stop) const;
+    // NextStop's line end when no stop and no LF follow the stop in its word.
+    std::size_t LineEndFarOn(std::size_t stop) const;
 
     static int LowestBit(std::uint64_t word)
     {
