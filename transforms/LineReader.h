@@ -79,10 +79,10 @@ public:
         // bytes) may stand; at most Line's size. npos when not known.
         std::size_t CaughtAt = std::string_view::npos;
     };
-    // Reads a run of plain lines and the line after it, or the run alone
+    // Reads a run of plain lines and the line after it; or the run alone
     // when that line is not read at once (it begins with blanks, or after the
-    // block); never nothing. Both are valid as ReadNextLine's line. False at
-    // the end of the input (as AtEnd).
+    // block); or that line alone. Never nothing. Both are valid as
+    // ReadNextLine's line. False at the end of the input (as AtEnd).
     bool ReadRun(const TLineSieve& sieve, TRun& run)
     {
         if (AtEnd())
@@ -105,7 +105,6 @@ private:
     // ReadRun from the start of a line (AtEnd returned false).
     TRun ReadRunAtLine(const TLineSieve& sieve)
     {
-
         const std::size_t start = Pos_;
         if (MapSieve_ != &sieve && !MapStops(sieve))
             return {{}, ReadNextLine(), true};
@@ -139,9 +138,9 @@ private:
     // Maps the stops of the sieve in the buffer; false when the buffer was
     // grown for a long line, which is left to ReadNextLine.
     bool MapStops(const TLineSieve& sieve);
-    // The LF of the line in which the stop at stop stands, when it is a plain
-    // line and the stop a mark or pair that ReadNextLine gives back as it
-    // stands; else npos.
+    // lf, the stop's line end in the map, when the line in which the stop
+    // stands is a plain line that ends there and the stop a mark or pair that
+    // ReadNextLine gives back as it stands; else npos.
     std::size_t PlainLineEnd(std::size_t stop, std::size_t lf) const
     {
         const char c = Buffer_[stop];
