@@ -6,7 +6,7 @@
 namespace mpremark {
 
 THeldLines::THeldLines(TFileSystem& files, std::size_t memoryLimit)
-    : Files_(files), MemoryLimit_(memoryLimit), Memory_(new char[memoryLimit])
+    : Files_(files), MemoryLimit_(memoryLimit)
 {
 }
 
@@ -20,6 +20,10 @@ bool THeldLines::MakeRoom(std::size_t size)
     }
     if (size > MemoryLimit_ - Used_)
         Spill();
+    if (!Memory_) {
+        Memory_.reset(new char[MemoryLimit_]);
+        Room_ = MemoryLimit_;
+    }
     return true;
 }
 

@@ -38,7 +38,7 @@ public:
         const std::size_t size = prefix.size() + line.size() + 2;
         const std::size_t used = Used_;
         char* const memory = Memory_.get();
-        if (size > MemoryLimit_ - used)
+        if (size > Room_ - used)
             return AddPastRoom(line, prefix);
         Used_ = used + size;
         char* at = memory + used;
@@ -54,7 +54,7 @@ public:
     {
         const std::size_t used = Used_;
         char* const memory = Memory_.get();
-        if (lines.size() > MemoryLimit_ - used)
+        if (lines.size() > Room_ - used)
             return AddLinesPastRoom(lines);
         Used_ = used + lines.size();
         CopyBytes(memory + used, lines.data(), lines.size());
@@ -105,9 +105,10 @@ private:
 
     TFileSystem& Files_;
     std::size_t MemoryLimit_;
-    // Held lines, each ending in CR LF. Made with the holder: pages not yet
-    // written take no memory.
-    std::unique_ptr<char[]> Memory_;
+    std::unique_ptr<char[]> Memory_;  // held lines, each ending in CR LF
+    // The bytes Memory_ has room for: none until it is first needed, then
+    // MemoryLimit_.
+    std::size_t Room_ = 0;
     std::size_t Used_ = 0;
     std::unique_ptr<TScratchFile> Scratch_;
     bool Spilled_ = false;  // the scratch file holds the first lines
