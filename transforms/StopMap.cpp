@@ -187,6 +187,22 @@ MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned&
     lineEndBits = static_cast<unsigned>(_mm256_movemask_epi8(bIsLf));
 }
 
+// The words of the halves * 32 bytes from at. Each half word's bits are
+// stored as they come, in the order of the bytes (x86 is little-endian): no
+// shifting them together.
+template <bool OtherMark, int Halves>
+MPREMARK_AVX2 inline void MapHalvesAvx2(const char* at, const TAvx2Stops& s, std::uint64_t* stopBits,
+                                        std::uint64_t* lineEndBits)
+{
+    unsigned stop[Halves], lineEnd[Halves];
+    for (int i = 0; i < Halves; ++i)
+        MapAvx2<OtherMark>(at + 32 * i, s, stop[i], lineEnd[i]);
+    for (int i = 0; i < Halves; ++i) {
+        std::memcpy(reinterpret_cast<char*>(stopBits) + 4 * i, &stop[i], 4);
+        std::memcpy(reinterpret_cast<char*>(lineEndBits) + 4 * i, &lineEnd[i], 4);
+    }
+}
+
 template <bool OtherMark>
 MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStopBytes& stops,
                                 std::uint64_t* stopBits, std::uint64_t* lineEndBits)
@@ -200,29 +216,11 @@ MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStop
     std::size_t word = 0;
     const char* at = block;
     const char* const end = block + size;
-    // Each half word's bits stored as they come, in the order of the bytes
-    // (x86 is little-endian): no shifting them together.
-    const auto put = [](std::uint64_t* bits, std::size_t half, unsigned value) {
-        std::memcpy(reinterpret_cast<char*>(bits) + 4 * half, &value, 4);
-    };
     // Two words a round, while there are: half the rounds' own work.
-    for (; end - at > 128; at += 128, word += 2) {
-        unsigned stop[4], lineEnd[4];
-        for (int i = 0; i < 4; ++i)
-            MapAvx2<OtherMark>(at + 32 * i, s, stop[i], lineEnd[i]);
-        for (int i = 0; i < 4; ++i) {
-            put(stopBits + word, i, stop[i]);
-            put(lineEndBits + word, i, lineEnd[i]);
-        }
-    }
+    for (; end - at > 128; at += 128, word += 2)
+        MapHalvesAvx2<OtherMark, 4>(at, s, stopBits + word, lineEndBits + word);
     if (end - at > 64) {
-        unsigned stop[2], lineEnd[2];
-        for (int i = 0; i < 2; ++i)
-            MapAvx2<OtherMark>(at + 32 * i, s, stop[i], lineEnd[i]);
-        for (int i = 0; i < 2; ++i) {
-            put(stopBits + word, i, stop[i]);
-            put(lineEndBits + word, i, lineEnd[i]);
-        }
+        MapHalvesAvx2<OtherMark, 2>(at, s, stopBits + word, lineEndBits + word);
         at += 64;
         ++word;
     }

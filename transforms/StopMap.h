@@ -50,18 +50,15 @@ public:
     // there is none.
     std::size_t NextStop(std::size_t from) const
     {
-        // The size is marked as a stop: the search needs no other end.
-        std::size_t word = from / 64;
-        std::uint64_t ahead = Stops_[word] & (~std::uint64_t(0) << (from % 64));
-        while (!ahead)
-            ahead = Stops_[++word];
-        return word * 64 + LowestBit(ahead);
+        std::size_t lineEnd;
+        return NextStop(from, lineEnd);
     }
     // The same, and in lineEnd the first LF after that stop when no other
     // stop lies between them; else npos (also when the block has no LF after
     // it).
     std::size_t NextStop(std::size_t from, std::size_t& lineEnd) const
     {
+        // The size is marked as a stop: the search needs no other end.
         std::size_t word = from / 64;
         std::uint64_t ahead = Stops_[word] & (~std::uint64_t(0) << (from % 64));
         while (!ahead)
