@@ -137,6 +137,41 @@ inline const char* FindTagStart(const char* const begin, const char* at, const c
     return FindByte(begin, at, end, TagStart);
 }
 
+// The tag whose name and "]" stand from at on (just past a TagStart), before
+// end, as its TObjectTags bit; 0 when none. length is set to the bytes it
+// takes.
+inline unsigned char TagAt(const char* at, const char* end, std::size_t& length)
+{
+    if (Follows(at, end, "POI]")) {
+        length = 4;
+        return TObjectTags::Poi;
+    }
+    if (Follows(at, end, "END]")) {
+        length = 4;
+        return TObjectTags::End;
+    }
+    if (Follows(at, end, "POLYLINE]")) {
+        length = 9;
+        return TObjectTags::Polyline;
+    }
+    if (Follows(at, end, "POLYGON]")) {
+        length = 8;
+        return TObjectTags::Polygon;
+    }
+    length = 0;
+    return 0;
+}
+
+// Whether the fragment stands at at, where at least its size of bytes are.
+// Byte by byte: fragments are short.
+inline bool FragmentAt(const char* at, const std::string& fragment)
+{
+    std::size_t i = 0;
+    while (i < fragment.size() && at[i] == fragment[i])
+        ++i;
+    return i == fragment.size();
+}
+
 }  // namespace tags_detail
 
 inline TObjectTags ObjectTagsIn(std::string_view line)
@@ -164,19 +199,9 @@ inline TObjectTags ObjectTagsIn(std::string_view line)
     for (const char* at = FindTagStart(begin, begin, end); at != end; at = FindTagStart(begin, at, end)) {
         ++at;
         // Past a tag at once: no tag begins inside another.
-        if (Follows(at, end, "POI]")) {
-            tags.Found |= TObjectTags::Poi;
-            at += 4;
-        } else if (Follows(at, end, "POLYLINE]")) {
-            tags.Found |= TObjectTags::Polyline;
-            at += 9;
-        } else if (Follows(at, end, "POLYGON]")) {
-            tags.Found |= TObjectTags::Polygon;
-            at += 8;
-        } else if (Follows(at, end, "END]")) {
-            tags.Found |= TObjectTags::End;
-            at += 4;
-        }
+        std::size_t length;
+        tags.Found |= TagAt(at, end, length);
+        at += length;
     }
     return tags;
 }
@@ -186,16 +211,12 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings)
     const std::string& fragment = settings.Fragment;
     if (fragment.empty() || fragment.size() > line.size())
         return false;
-    // Each place of its first byte, then the rest compared there, byte by
-    // byte: fragments are short.
+    // Each place of its first byte, then the whole fragment compared there.
     const char* const begin = line.data();
     const char* const end = begin + (line.size() - fragment.size() + 1);  // past the last place
     for (const char* at = tags_detail::FindByte(begin, begin, end, fragment[0]); at != end;
          at = tags_detail::FindByte(begin, at + 1, end, fragment[0])) {
-        std::size_t i = 1;
-        while (i < fragment.size() && at[i] == fragment[i])
-            ++i;
-        if (i == fragment.size())
+        if (tags_detail::FragmentAt(at, fragment))
             return true;
     }
     return false;
@@ -209,16 +230,8 @@ inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt)
     TObjectTags tags;
     if (onlyAt >= line.size() || line[onlyAt] != TagStart)
         return tags;
-    const char* const at = line.data() + onlyAt + 1;
-    const char* const end = line.data() + line.size();
-    if (Follows(at, end, "POI]"))
-        tags.Found = TObjectTags::Poi;
-    else if (Follows(at, end, "END]"))
-        tags.Found = TObjectTags::End;
-    else if (Follows(at, end, "POLYLINE]"))
-        tags.Found = TObjectTags::Polyline;
-    else if (Follows(at, end, "POLYGON]"))
-        tags.Found = TObjectTags::Polygon;
+    std::size_t length;
+    tags.Found = TagAt(line.data() + onlyAt + 1, line.data() + line.size(), length);
     return tags;
 }
 
@@ -227,14 +240,8 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings, st
     if (onlyAt == std::string_view::npos)
         return HasFragment(line, settings);
     const std::string& fragment = settings.Fragment;
-    if (fragment.empty() || line.size() - onlyAt < fragment.size())
-        return false;
-    // Byte by byte: fragments are short.
-    const char* const at = line.data() + onlyAt;
-    std::size_t i = 0;
-    while (i < fragment.size() && at[i] == fragment[i])
-        ++i;
-    return i == fragment.size();
+    return !fragment.empty() && line.size() - onlyAt >= fragment.size() &&
+           tags_detail::FragmentAt(line.data() + onlyAt, fragment);
 }
 
 }  // namespace mpremark
