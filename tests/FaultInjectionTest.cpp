@@ -187,6 +187,10 @@ std::vector<TFaultCase> FaultCases()
     return {
         {"FullDiskWhileWritingTheOutput", then(writeMap(ManyObjects(600 * 1024)), limit(128 * 1024)), {"map.mp"}, 1,
          fullDisk, {}},
+        // Past the size at which the output is flushed on a helper thread:
+        // that flush may be under way when the write fails.
+        {"FullDiskAfterTheOutputWasFlushedWhileWritten", then(writeMap(ManyObjects(40 << 20)), limit(20 << 20)),
+         {"map.mp"}, 1, fullDisk, {}},
         {"FullDiskWhileWritingTheSpillFile", then(writeMap(BigObject(3 << 20)), limit(1 << 20)), {"map.mp"}, 1,
          "mpremark: {TMPDIR}: I/O error " + std::to_string(EFBIG) + ".\n", {}},
         {"SpillFolderMissing",

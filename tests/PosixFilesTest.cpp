@@ -91,6 +91,26 @@ TEST(PosixFiles, OutputReplacesAnExistingFile)
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "map.mp_out.mp"}));
 }
 
+// Outputs larger than the step at which they are flushed while written:
+// the same bytes as written in memory, and nothing left when the pass fails
+// at the end.
+TEST(PosixFiles, OutputsFlushedWhileWrittenAreWholeOrNothing)
+{
+    TTempFolder folder;
+    const std::string map = ManyObjects(40 << 20);
+    WriteFile(folder / "map.mp", map);
+    for (TPass pass : {TPass::CommentOut, TPass::Uncomment}) {
+        RunPass(pass, folder / "map.mp", Settings("Nas="));
+        EXPECT_TRUE(ReadFile(folder / "map.mp_out.mp") == RunOnText(pass, map, Settings("Nas=")));
+    }
+
+    std::filesystem::create_directory(folder / "taken.mp");
+    TPassOptions options;
+    options.OutputPath = folder / "taken.mp";
+    EXPECT_THROW(CommentOutLines(folder / "map.mp", Settings("Nas="), options), EInOutError);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "map.mp_out.mp", "taken.mp"}));
+}
+
 TEST(PosixFiles, LinkAtTheOutputIsReplacedNotWrittenThrough)
 {
     TTempFolder folder;

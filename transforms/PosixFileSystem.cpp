@@ -1,6 +1,7 @@
 #include "PosixFileSystem.h"
 
 #include "EInOutError.h"
+#include "FlushBehind.h"
 
 #include <atomic>
 #include <cerrno>
@@ -240,6 +241,7 @@ public:
     }
     ~TReplacingOutput() override
     {
+        Flusher_.Stop();  // before the descriptor is closed
         if (!Committed_) {
             Fd_.Reset();
             if (!TempPath_.empty())
@@ -251,19 +253,14 @@ public:
     {
         WriteToDescriptor(Fd_.Get(), data, size, Path_);
         Written_ += size;
-#ifdef SYNC_FILE_RANGE_WRITE
-        // Starts the writing to disk of what is written while the pass goes
-        // on, so that the flush at Commit has little left to wait for. Only
-        // a start: Commit's fsync still reports any failure.
-        if (Written_ - Started_ >= WritebackStep) {
-            ::sync_file_range(Fd_.Get(), static_cast<off_t>(Started_), static_cast<off_t>(Written_ - Started_),
-                              SYNC_FILE_RANGE_WRITE);
-            Started_ = Written_;
+        if (Written_ - Flushed_ >= FlushStep) {
+            Flusher_.Request();
+            Flushed_ = Written_;
         }
-#endif
     }
     void Commit() override
     {
+        Flusher_.Finish();  // throws what failed behind
         if (::fsync(Fd_.Get()) != 0 && errno != EINVAL)
             throw ErrorFromErrno(errno, Path_);
         if (TempPath_.empty())
@@ -309,9 +306,16 @@ private:
     std::string TempPath_;  // the file's name beside path; empty while it has none
     int Slot_ = -1;
     bool Committed_ = false;
-    static constexpr std::size_t WritebackStep = 8 << 20;
+    // Every FlushStep bytes, what is written is flushed to disk on a helper
+    // thread while the pass goes on, so that the flush at Commit has little
+    // left to wait for; a failure of it fails Commit.
+    static constexpr std::size_t FlushStep = 16 << 20;
     std::size_t Written_ = 0;  // bytes written so far
-    std::size_t Started_ = 0;  // bytes whose writing to disk was started
+    std::size_t Flushed_ = 0;  // bytes written when a flush was last asked for
+    TFlushBehind Flusher_{[this] {
+        if (::fdatasync(Fd_.Get()) != 0 && errno != EINVAL)
+            throw ErrorFromErrno(errno, Path_);
+    }};
 };
 
 // An output written straight into what its name stands for (a FIFO, a
