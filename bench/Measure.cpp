@@ -1,7 +1,7 @@
 // mpremark-measure: runs one command and tells how long it took and the most
 // memory it held.
 //
-//   mpremark-measure [--stdout FILE] [--fsync FILE] [--report FILE] -- COMMAND [ARG...]
+//   mpremark-measure [--stdout FILE] [--fsync FILE] [--report FILE] [--touch BYTES] -- COMMAND [ARG...]
 //
 // --stdout sends the command's standard output to FILE (created or emptied),
 // so that "cat MAP > COPY" needs no shell. --fsync makes FILE durable after
@@ -12,14 +12,23 @@
 // ru_maxrss), and the processor time the command spent in user space
 // (ru_utime).
 // The exit status is the command's; 127 when it could not be started.
+//
+// --touch writes to every page of BYTES of fresh memory and gives it back
+// just before the command starts (outside the time measured). On a virtual
+// machine that hands memory left free for a while back to its host, the
+// first touch of such a page is slow, and a command that happens to write
+// its file into such pages can take twice as long; with --touch every
+// command finds the free memory it will use in the same state.
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -29,13 +38,27 @@
 namespace {
 
 const char* const Usage =
-    "Usage: mpremark-measure [--stdout FILE] [--fsync FILE] [--report FILE] -- COMMAND [ARG...]\n";
+    "Usage: mpremark-measure [--stdout FILE] [--fsync FILE] [--report FILE] [--touch BYTES] -- COMMAND [ARG...]\n";
 
 double Now()
 {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+// Writes to every page of size bytes of new memory, then frees it.
+bool TouchMemory(std::size_t size)
+{
+    if (size == 0)
+        return true;
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    for (std::size_t at = 0; at < size; at += page)
+        static_cast<volatile char*>(memory)[at] = 1;
+    return munmap(memory, size) == 0;
 }
 
 bool SyncFile(const std::string& path)
@@ -54,6 +77,7 @@ int main(int argc, char** argv)
     std::string stdoutPath;
     std::string syncPath;
     std::string reportPath;
+    std::size_t touchBytes = 0;
     int first = 1;
     for (; first < argc; ++first) {
         const std::string argument = argv[first];
@@ -68,6 +92,8 @@ int main(int argc, char** argv)
             syncPath = argv[++first];
         else if (argument == "--report" && hasValue)
             reportPath = argv[++first];
+        else if (argument == "--touch" && hasValue)
+            touchBytes = std::strtoull(argv[++first], nullptr, 10);
         else {
             std::fputs(Usage, stderr);
             return 2;
@@ -87,6 +113,10 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!TouchMemory(touchBytes)) {
+        std::fprintf(stderr, "mpremark-measure: touching %zu bytes: %s\n", touchBytes, std::strerror(errno));
+        return 2;
+    }
     const double start = Now();
     const pid_t child = fork();
     if (child < 0) {

@@ -291,7 +291,7 @@ for size in "${size_list[@]}"; do
             pass_command "$i" "$map"
             input_bytes[$i]=$(file_size "$PASS_INPUT")
             sync
-            wrapper=("$measure" --report "$work/report")
+            wrapper=("$measure" --report "$work/report" --touch $((2 * map_bytes)))
             [ -n "$PASS_STDOUT" ] && wrapper+=(--stdout "$PASS_STDOUT")
             [ -n "$PASS_SYNC" ] && wrapper+=(--fsync "$PASS_SYNC")
             if ! "${wrapper[@]}" -- "${PASS_ARGS[@]}"; then
