@@ -1,5 +1,6 @@
 #include "FlushBehind.h"
 
+#include <system_error>
 #include <utility>
 
 namespace mpremark {
@@ -14,9 +15,16 @@ void TFlushBehind::Request()
         std::lock_guard<std::mutex> lock(Lock_);
         if (Busy_ || Error_ || Stopping_)
             return;
+        if (!Thread_.joinable()) {
+            try {
+                Thread_ = std::thread(&TFlushBehind::Run, this);
+            } catch (const std::system_error&) {
+                // No thread to be had: the final flush does it all.
+                Stopping_ = true;
+                return;
+            }
+        }
         Wanted_ = Busy_ = true;
-        if (!Thread_.joinable())
-            Thread_ = std::thread(&TFlushBehind::Run, this);
     }
     Changed_.notify_one();
 }

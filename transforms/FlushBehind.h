@@ -23,7 +23,8 @@ public:
     TFlushBehind& operator=(const TFlushBehind&) = delete;
 
     // Starts a flush, unless one is under way. The thread starts at the
-    // first request, so a small file never has one.
+    // first request, so a small file never has one; when the system gives
+    // none, nothing is flushed behind.
     void Request();
     // Waits for the flush under way, ends the thread, and throws the first
     // failure of any flush.
