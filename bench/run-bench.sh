@@ -24,7 +24,9 @@
 # copying is not in it). Before the runs it checks that the awk one-liner
 # writes the same bytes as mpremark comment, and says so.
 #
-# Every measurement starts after a sync, with the map in the page cache.
+# Every measurement starts after a sync, with the map in the page cache, and
+# after the wrapper has written to and given back twice the map's size of
+# memory (mpremark-measure --touch says why).
 set -euo pipefail
 # Bytes are bytes, for awk as for mpremark.
 export LC_ALL=C
