@@ -96,7 +96,8 @@ TEST(FlushBehind, AFailureComesOutAtFinishOnly)
     flusher.Request();
     gate.WaitUntilBegun(1);
     gate.Open(true);
-    // Once failed, requests start nothing and throw nothing.
+    // Made while the flush fails or after it has failed, a request throws
+    // nothing and starts no second flush: the failure waits for Finish.
     EXPECT_NO_THROW(flusher.Request());
     try {
         flusher.Finish();
