@@ -203,11 +203,12 @@ MPREMARK_AVX2 inline void MapHalvesAvx2(const char* at, const TAvx2Stops& s, std
     }
 }
 
+// table: the mark table of stops (OtherMark: it does not hold the other
+// mark).
 template <bool OtherMark>
 MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStopBytes& stops,
-                                std::uint64_t* stopBits, std::uint64_t* lineEndBits)
+                                const TMarkTable& table, std::uint64_t* stopBits, std::uint64_t* lineEndBits)
 {
-    const TMarkTable table(stops);
     const __m128i marks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.Entries));
     const TAvx2Stops s = {_mm256_set1_epi8(static_cast<char>(Cr)), _mm256_set1_epi8(static_cast<char>(Lf)),
                           _mm256_broadcastsi128_si256(marks), _mm256_set1_epi8(32),
@@ -242,10 +243,11 @@ void MapBlockWith(TStopSearch search, const char* block, std::size_t size, const
 {
 #ifdef MPREMARK_HAS_AVX2
     if (search == TStopSearch::Avx2 && ProcessorHasAvx2) {
-        if (TMarkTable(stops).HoldsOtherMark)
-            MapBlockAvx2<false>(block, size, stops, stopBits, lineEndBits);
+        const TMarkTable table(stops);
+        if (table.HoldsOtherMark)
+            MapBlockAvx2<false>(block, size, stops, table, stopBits, lineEndBits);
         else
-            MapBlockAvx2<true>(block, size, stops, stopBits, lineEndBits);
+            MapBlockAvx2<true>(block, size, stops, table, stopBits, lineEndBits);
         return;
     }
 #endif
