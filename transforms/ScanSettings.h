@@ -142,21 +142,20 @@ inline const char* FindTagStart(const char* const begin, const char* at, const c
 // takes.
 inline unsigned char TagAt(const char* at, const char* end, std::size_t& length)
 {
-    if (Follows(at, end, "POI]")) {
-        length = 4;
-        return TObjectTags::Poi;
-    }
-    if (Follows(at, end, "END]")) {
-        length = 4;
-        return TObjectTags::End;
-    }
-    if (Follows(at, end, "POLYLINE]")) {
-        length = 9;
-        return TObjectTags::Polyline;
-    }
-    if (Follows(at, end, "POLYGON]")) {
-        length = 8;
-        return TObjectTags::Polygon;
+    using namespace std::string_view_literals;
+    // The most frequent first.
+    constexpr struct {
+        std::string_view Tail;
+        unsigned char Bit;
+    } tags[] = {{"POI]"sv, TObjectTags::Poi},
+                {"END]"sv, TObjectTags::End},
+                {"POLYLINE]"sv, TObjectTags::Polyline},
+                {"POLYGON]"sv, TObjectTags::Polygon}};
+    for (const auto& tag : tags) {
+        if (Follows(at, end, tag.Tail)) {
+            length = tag.Tail.size();
+            return tag.Bit;
+        }
     }
     length = 0;
     return 0;
