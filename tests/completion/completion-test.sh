@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# The bash completion of mpremark, sourced in bash with bash-completion and
+# asked what it offers for a table of partial command lines (the cursor at
+# the end of each), in a folder of a few files.
+#
+#   completion-test.sh FILE        the completion file itself (the build's test)
+#   completion-test.sh --installed the one bash-completion finds for mpremark
+#                                  in /usr/share (the installed package's test)
+#
+# Exits 77 (a skip) when bash-completion is not installed.
+set -o pipefail
+
+library=/usr/share/bash-completion/bash_completion
+if [ ! -r "$library" ]; then
+  echo "skipped: needs bash-completion ($library)"
+  exit 77
+fi
+
+folder=$(mktemp -d)
+trap 'rm -rf "$folder"' EXIT
+
+# bash-completion's own functions (_init_completion, _filedir), as an
+# interactive bash has them.
+# shellcheck source=/dev/null
+. "$library"
+
+if [ "${1-}" = --installed ]; then
+  # Only the system's folder: not a user's own completions, nor a copy that
+  # `cmake --install` put under /usr/local.
+  mkdir "$folder/user"
+  export BASH_COMPLETION_USER_DIR=$folder/user XDG_DATA_DIRS=/usr/share
+  if ! __load_completion mpremark; then
+    echo "FAILED: bash-completion finds no completion for mpremark in /usr/share" >&2
+    exit 1
+  fi
+elif [ -n "${1-}" ]; then
+  # shellcheck source=/dev/null
+  . "$1" || exit 1
+else
+  echo "usage: $0 FILE | --installed" >&2
+  exit 2
+fi
+registered=$(complete -p mpremark 2> /dev/null)
+function=$(sed -n 's/.* -F \([^ ]*\) .*/\1/p' <<< "$registered")
+if [ -z "$function" ]; then
+  echo "FAILED: no completion function for mpremark ($registered)" >&2
+  exit 1
+fi
+
+cd "$folder" || exit 1
+mkdir maps
+touch -- city.mp town.MP 'two words.mp' notes.txt -dash.mp maps/north.mp maps/north.txt
+
+# What the completion offers for LINE, with the cursor at its end: its
+# candidates sorted, joined by "|". The words are split as bash splits them
+# for a completion: at blanks, and "=" is a word of its own.
+offers() {
+  local line=$1 word
+  local -a blank_words words=()
+  read -ra blank_words <<< "$line"
+  for word in "${blank_words[@]}"; do
+    while [[ $word == *=* ]]; do
+      [ -n "${word%%=*}" ] && words+=("${word%%=*}")
+      words+=("=")
+      word=${word#*=}
+    done
+    [ -n "$word" ] && words+=("$word")
+  done
+  [[ $line == *' ' ]] && words+=("")
+  COMP_LINE=$line
+  COMP_POINT=${#line}
+  COMP_WORDS=("${words[@]}")
+  COMP_CWORD=$((${#words[@]} - 1))
+  COMPREPLY=()
+  "$function" mpremark "${words[COMP_CWORD]}" "${words[COMP_CWORD - 1]}"
+  ((${#COMPREPLY[@]})) || return 0
+  printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd '|'
+}
+
+# Command line (cursor at its end), then what is offered.
+cases=(
+  'mpremark '                                'comment|uncomment'
+  'mpremark un'                              'uncomment'
+  'mpremark x'                               ''
+  'mpremark -'                               '--fragment|--help|--output|--raw-fragment|--skip|--version|-f|-o|-s'
+  'mpremark comment --'                      '--fragment|--help|--output|--raw-fragment|--skip|--version'
+  'mpremark comment --r'                     '--raw-fragment'
+  'mpremark -f Nas= c'                       'comment'
+  'mpremark -s poi '                         'comment|uncomment'
+  'mpremark --skip=poi u'                    'uncomment'
+  'mpremark comment -f '                     ''
+  'mpremark comment --fragment=K'            ''
+  'mpremark comment -f Nas= '                'city.mp|maps|town.MP|two words.mp'
+  'mpremark comment -f Nas= t'               'town.MP|two words.mp'
+  'mpremark comment -f Nas= n'               ''
+  'mpremark comment -f Nas= maps/'           'maps/north.mp'
+  'mpremark comment city.mp -f Nas= --o'     '--output'
+  'mpremark comment -f Nas= -- '             '-dash.mp|city.mp|maps|town.MP|two words.mp'
+  'mpremark comment -f Nas= -- -'            '-dash.mp'
+  'mpremark comment -- uncomment '           '-dash.mp|city.mp|maps|town.MP|two words.mp'
+  'mpremark comment -s '                     'poi|polygon|polyline'
+  'mpremark comment -s po'                   'poi|polygon|polyline'
+  'mpremark comment -s poly'                 'polygon|polyline'
+  'mpremark comment -s poi,po'               'poi,polygon|poi,polyline'
+  'mpremark comment -s poi,polygon,'         'poi,polygon,polyline'
+  'mpremark comment -s POI,'                 'POI,polygon|POI,polyline'
+  'mpremark comment -s poi,polyline,polygon,' ''
+  'mpremark comment --skip '                 'poi|polygon|polyline'
+  'mpremark comment --skip=poi,po'           'poi,polygon|poi,polyline'
+  'mpremark comment --skip=p'                'poi|polygon|polyline'
+  'mpremark comment -f Nas= -o '             '-dash.mp|city.mp|maps|notes.txt|town.MP|two words.mp'
+  'mpremark comment -f Nas= -o n'            'notes.txt'
+  'mpremark comment -f Nas= --output=maps/'  'maps/north.mp|maps/north.txt'
+  'mpremark comment -f Nas= -o out.mp '      'city.mp|maps|town.MP|two words.mp'
+)
+
+failures=0
+for ((i = 0; i < ${#cases[@]}; i += 2)); do
+  line=${cases[i]}
+  expected=${cases[i + 1]}
+  got=$(offers "$line")
+  if [ "$got" != "$expected" ]; then
+    echo "FAILED: '$line<Tab>' offers '$got', expected '$expected'" >&2
+    failures=$((failures + 1))
+  fi
+done
+echo "$((${#cases[@]} / 2)) command lines, $failures failed ($registered)"
+[ "$failures" -eq 0 ]
