@@ -47,17 +47,22 @@ const std::string SmallMap = CrLf({"[IMG ID]", "Name=Test", "[END-IMG ID]", "; N
                                    "[POLYLINE]", "Nas=7", "; Nas=8", "[END]", "; Nas=9", "[POI]", "Type=0x2f",
                                    "Nas=800", "[END]", "; Nas=10", "; tail"});
 
-// One object of at least size bytes whose lines both passes hold apart:
-// comment-out the matches (commented ones are commented again), uncomment
-// the commented ones. Past the passes' hold limit of 2 MiB they go to the
-// spill file in one write of over 1 MiB, while the output has taken a few
-// hundred KiB at most: with a file size limit of 1 MiB, the spill file is
+// At least size bytes of lines that the pass holds back, with matches among
+// them: for comment-out one object with its matches (commented ones are
+// commented again), for uncomment commented matches and other lines before
+// the header they wait for. Past the passes' hold limit of 2 MiB they go to
+// the spill file in one write of over 1 MiB, while the output has taken a few
+// hundred bytes at most: with a file size limit of 1 MiB, the spill file is
 // the one that fails (as strace shows: EFBIG on the file in TMPDIR).
-std::string BigObject(std::size_t size)
+std::string BigObject(std::size_t size, TPass pass)
 {
-    std::string map = "[IMG ID]\r\nName=Big\r\n[END-IMG ID]\r\n[POI]\r\n";
+    std::string map = "[IMG ID]\r\nName=Big\r\n[END-IMG ID]\r\n";
+    if (pass == TPass::CommentOut)
+        map += "[POI]\r\n";
     for (int i = 0; map.size() < size; ++i)
         map += "; Nas=" + std::to_string(i) + std::string(60, 'n') + "\r\nType=1\r\n";
+    if (pass == TPass::Uncomment)
+        map += "[POI]\r\n";
     return map + "[END]\r\n";
 }
 
@@ -149,7 +154,8 @@ void OpenToAll(const TTempFolder& folder)
 
 struct TFaultCase {
     const char* Name;
-    // Makes the files in the maps folder, and sets what the launch needs.
+    // Makes the files in the maps folder, and sets what the launch needs;
+    // the launch's arguments hold the pass and the fragment by then.
     std::function<void(const TTempFolder& maps, TLaunch& launch)> Prepare;
     std::vector<std::string> Arguments;  // after "comment -f Nas=" or "uncomment -f Nas="
     int Status;
@@ -179,6 +185,15 @@ std::vector<TFaultCase> FaultCases()
             second(maps, launch);
         };
     };
+    // The map of BigObject for the pass that runs (Prepare is called with
+    // the pass as the launch's first argument).
+    auto writeBigObject = [](std::size_t size) {
+        return [size](const TTempFolder& maps, TLaunch& launch) {
+            const TPass pass = launch.Arguments.at(0) == "comment" ? TPass::CommentOut : TPass::Uncomment;
+            WriteFile(maps / "map.mp", BigObject(size, pass));
+            WriteFile(maps / "map.mp_out.mp", "earlier output\r\n");
+        };
+    };
     auto limit = [](rlim_t bytes) { return [bytes](const TTempFolder&, TLaunch& launch) { launch.FileSizeLimit = bytes; }; };
     // No trap for SIGXFSZ is set for the program: it must ignore the signal
     // itself so that the write fails. "{TMPDIR}" stands for the run's TMPDIR.
@@ -191,10 +206,10 @@ std::vector<TFaultCase> FaultCases()
         // that flush may be under way when the write fails.
         {"FullDiskAfterTheOutputWasFlushedWhileWritten", then(writeMap(ManyObjects(40 << 20)), limit(20 << 20)),
          {"map.mp"}, 1, fullDisk, {}},
-        {"FullDiskWhileWritingTheSpillFile", then(writeMap(BigObject(3 << 20)), limit(1 << 20)), {"map.mp"}, 1,
+        {"FullDiskWhileWritingTheSpillFile", then(writeBigObject(3 << 20), limit(1 << 20)), {"map.mp"}, 1,
          "mpremark: {TMPDIR}: I/O error " + std::to_string(EFBIG) + ".\n", {}},
         {"SpillFolderMissing",
-         then(writeMap(BigObject(3 << 20)),
+         then(writeBigObject(3 << 20),
               [](const TTempFolder& maps, TLaunch& launch) { launch.TempFolder = maps / "no-such-folder"; }),
          {"map.mp"}, 1, "mpremark: {TMPDIR}: Invalid filename.\n", {}},
         {"InputUnreadableMidRead",  // standard input is a folder: opened, then every read fails
@@ -283,8 +298,8 @@ TEST_P(ProgramFault, RightMessageAndStatusNothingLostNothingLeft)
         launch.TempFolder = temp.Path().string();
         launch.Output = io / "stdout";
         launch.Errors = io / "stderr";
-        c.Prepare(maps, launch);
         launch.Arguments = {pass, "-f", "Nas="};
+        c.Prepare(maps, launch);
         launch.Arguments.insert(launch.Arguments.end(), c.Arguments.begin(), c.Arguments.end());
 
         std::map<std::string, std::string> expected = Snapshot(maps.Path());
@@ -331,11 +346,12 @@ TEST(PassesAtOnce, ProgramsOnDifferentFilesInOneFolder)
         {"comment", "a.mp"}, {"comment", "b.mp"}, {"uncomment", "c.mp"}, {"uncomment", "d.mp"}};
     std::map<std::string, std::string> expected;
     for (std::size_t i = 0; i < runs.size(); ++i) {
-        const std::string map = BigObject((3 << 20) + i * 1000) + SmallMap;
+        const TPass pass = runs[i].first == "comment" ? TPass::CommentOut : TPass::Uncomment;
+        const std::string map = BigObject((3 << 20) + i * 1000, pass) + SmallMap;
         WriteFile(maps / runs[i].second, map);
         expected[runs[i].second] = map;
         expected[runs[i].second + "_out.mp"] =
-            RunOnText(runs[i].first == "comment" ? TPass::CommentOut : TPass::Uncomment, map, Settings("Nas="));
+            RunOnText(pass, map, Settings("Nas="));
     }
     for (int round = 0; round < 3; ++round) {
         std::vector<pid_t> children;
@@ -366,7 +382,8 @@ TEST(PassesAtOnce, ThreadsOnDifferentFilesInOneFolder)
     constexpr int Threads = 8;
     std::map<std::string, std::string> expected;
     for (int i = 0; i < Threads; ++i) {
-        const std::string map = ManyObjects(100 * 1024 + i * 100) + BigObject(20 * 1024);
+        const std::string map =
+            ManyObjects(100 * 1024 + i * 100) + BigObject(20 * 1024, i % 2 ? TPass::Uncomment : TPass::CommentOut);
         const std::string name = "map" + std::to_string(i) + ".mp";
         WriteFile(maps / name, map);
         expected[name] = map;

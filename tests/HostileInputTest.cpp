@@ -209,8 +209,8 @@ std::vector<THostileCase> HostileCases()
          "Nas=", "", 0},
         {"EndLinesThenAMillionCommentsBeforeOneOpenObject",
          [](const std::string& path) {
-             // Uncomment holds every comment until the header, then all of
-             // them as the object's last lines, and the input ends inside it.
+             // Uncomment holds every comment until the header, then puts all
+             // of them right after it, and the input ends inside the object.
              int lines = 0;
              WriteGenerated(path, [&](std::string& piece) {
                  for (; lines < 1300001 && piece.size() < 65536; ++lines) {
@@ -294,6 +294,7 @@ TEST(PropertyChecks, PassRightOutputsAndCatchWrongOnes)
         bool Holds;
     };
     const std::string object = "[POI]\r\nNas=1\r\nLabel=a\r\n[END]\r\n";
+    const std::string labelFirst = "[POI]\r\nLabel=a\r\nNas=1\r\n[END]\r\n";
     const std::vector<TCase> cases = {
         {"CommentedAndMoved", 'c', object, "; Nas=1\r\n[POI]\r\nLabel=a\r\n[END]\r\n", true},
         {"NothingMoved", 'c', object, object, true},
@@ -312,9 +313,10 @@ TEST(PropertyChecks, PassRightOutputsAndCatchWrongOnes)
         {"TwoSpacesTaken", 'u', ";  C\r\n", "C\r\n", false},
         {"UncommentedLineTwice", 'u', "; B\r\n[END]\r\n", "B\r\n; B\r\n[END]\r\n", false},
         {"MarkTakenFromNoComment", 'u', "B\r\n", "\r\n", false},
-        {"RestoredLast", 'r', object, "[POI]\r\nLabel=a\r\nNas=1\r\n[END]\r\n", true},
-        {"RestoredInPlace", 'r', object, object, false},
-        {"RestoredAfterTheEnd", 'r', object, "[POI]\r\nLabel=a\r\n[END]\r\nNas=1\r\n", false},
+        {"RestoredFirst", 'r', labelFirst, object, true},
+        {"RestoredInPlace", 'r', labelFirst, labelFirst, false},
+        {"RestoredBeforeTheHeader", 'r', labelFirst, "Nas=1\r\n[POI]\r\nLabel=a\r\n[END]\r\n", false},
+        {"RestoredAfterTheEnd", 'r', labelFirst, "[POI]\r\nLabel=a\r\n[END]\r\nNas=1\r\n", false},
     };
     for (const TCase& c : cases) {
         std::vector<std::string_view> lines;

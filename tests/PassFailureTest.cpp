@@ -103,10 +103,14 @@ INSTANTIATE_TEST_SUITE_P(BothPasses, PassFailure, testing::Values(TPass::Comment
 
 TEST(HeldLines, SpillToTheScratchFileOnlyPastTheBound)
 {
-    // One object of 2000 lines, about 20 KB, held whole by either pass.
-    std::string map = "; Nas=0\r\n[POI]\r\n";
-    for (int i = 0; i < 2000; ++i)
-        map += "Data0=(" + std::to_string(i) + ",1)\r\n" + (i % 100 == 0 ? "; Nas=" + std::to_string(i) + "\r\n" : "");
+    // About 20 KB of lines held by each pass: uncomment holds those from
+    // the commented match to the header, comment-out the object.
+    std::string map = "; Nas=0\r\n";
+    for (int i = 0; i < 1000; ++i)
+        map += "; note " + std::to_string(i) + "\r\n" + (i % 100 == 0 ? "; Nas=" + std::to_string(i) + "\r\n" : "");
+    map += "[POI]\r\n";
+    for (int i = 0; i < 1000; ++i)
+        map += "Data0=(" + std::to_string(i) + ",1)\r\n" + (i % 100 == 0 ? "Nas=" + std::to_string(i) + "\r\n" : "");
     map += "[END]\r\n";
 
     for (TPass pass : {TPass::CommentOut, TPass::Uncomment}) {

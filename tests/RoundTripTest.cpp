@@ -1,9 +1,11 @@
-// Comment-out then uncomment with the same settings gives every line back:
-// on generated maps, well formed and not, and on the real maps of the corpus
-// when it is there. Holds for inputs none of whose comment lines holds the
-// fragment (such a comment would be taken for one the pass wrote).
+// Comment-out then uncomment with the same settings gives every line back,
+// each object's matching lines first after its header: on generated maps,
+// well formed and not, and on the real maps of the corpus when it is there.
+// Holds for inputs none of whose comment lines holds the fragment (such a
+// comment would be taken for one the pass wrote).
 
 #include "LineReader.h"
+#include "MapProperties.h"
 #include "TestMaps.h"
 
 #include <gtest/gtest.h>
@@ -43,26 +45,23 @@ bool HasCommentWithFragment(const std::string& text, const TScanSettings& settin
     return false;
 }
 
-// Every object of a scanned kind gets its matching lines back as its last
-// lines, in the order read; all else is as the input read.
+// Every object of a scanned kind gets its matching lines back as its first
+// lines, right after its header, in the order read; all else is as the input
+// read.
 std::string ExpectedAfterRoundTrip(const std::vector<std::vector<std::string>>& objects)
 {
     std::string text;
     for (const auto& object : objects) {
-        std::string moved;
-        for (const std::string& line : object) {
-            if (line.rfind("Nas=", 0) == 0 && object.front() == "[POI]")
-                moved += line + "\r\n";
-            else if (line == "[END]")
-                text += moved + line + "\r\n";
-            else
-                text += line + "\r\n";
-        }
+        const bool scanned = object.front() == "[POI]";
+        std::string moved, rest;
+        for (std::size_t i = 1; i < object.size(); ++i)
+            (scanned && object[i].rfind("Nas=", 0) == 0 ? moved : rest) += object[i] + "\r\n";
+        text += object.front() + "\r\n" + moved + rest;
     }
     return text;
 }
 
-TEST(RoundTrip, WellFormedMapsComeBackWithMatchesLastInEachObject)
+TEST(RoundTrip, WellFormedMapsComeBackWithMatchesFirstInEachObject)
 {
     std::mt19937 random(7);
     const char* headers[] = {"[POI]", "[POLYLINE]", "[POLYGON]"};
@@ -140,7 +139,9 @@ TEST(RoundTrip, RealMaps)
                     continue;
                 const std::string commented = RunOnText(TPass::CommentOut, input, settings);
                 const std::string restored = RunOnText(TPass::Uncomment, commented, settings);
-                EXPECT_EQ(SortedLines(restored), SortedLines(input)) << entry.path() << " " << fragment;
+                const fuzz::TLines expected = fuzz::AfterRoundTrip(fuzz::ReadMapLines(input), settings);
+                EXPECT_EQ(LinesOf(restored), std::vector<std::string>(expected.begin(), expected.end()))
+                    << entry.path() << " " << fragment << (all ? " all kinds" : "");
                 EXPECT_EQ(SortedLines(RunOnText(TPass::Uncomment, input, settings)), SortedLines(input))
                     << "without commented matches uncomment only moves nothing: " << entry.path();
             }

@@ -7,7 +7,7 @@
 // CommentOutLines moves, in every object of a scanned kind, the lines that
 // hold the fragment out of the object, as comment lines ("; " in front) just
 // before its header. UncommentLines moves such comment lines back into their
-// object, without the comment mark, just before its end line.
+// object, without the comment mark, right after its header.
 //
 // Both read the input line by line (blank lines and leading blanks dropped)
 // and write a new file with CR LF on every line; the input is never changed.

@@ -1,23 +1,32 @@
 // The uncomment pass: in the span of every object of a scanned kind, each
 // comment line with the fragment loses its comment mark (";" and one space
-// after it) and comes back into the object as one of its last lines, just
-// before its end line, in the order read.
+// after it) and comes back into the object as one of its first lines, right
+// after its header, in the order read.
+//
+// The place matters to a map compiler: keys such as EndLevel= or Levels= of
+// a point, or a contour's Label= under Elevation=M, are read for the Data
+// lines that follow them only. Comment-out takes the lines out from anywhere
+// in the object and puts them just before its header; uncomment puts them
+// just after it, ahead of every Data line.
 //
 // A span is the run of lines after one end line (or from the start) through
 // the next end line. Commented matches found before the span's first scanned
 // header are held, with the lines after them, until it is known whether the
-// span has one: at the header the matches go into the object and the other
-// held lines out before the header; at an end line (or the end of the input)
-// without one, every held line goes out unchanged, where it stood. Each line
-// is tested once, as it is read: from the first such match on, the lines are
-// held both as read and sorted (the matches uncommented, the others apart),
-// and the header or the end line keeps the one form and drops the other. For
-// example, with the fragment "Nas=" and point objects scanned:
+// span has one: at the header the other held lines go out first, then the
+// header, then the matches uncommented; at an end line (or the end of the
+// input) without one, every held line goes out unchanged, where it stood.
+// Each line is tested once, as it is read: from the first such match on, the
+// lines are held both as read and sorted (the matches uncommented, the others
+// apart), and the header or the end line keeps the one form and drops the
+// other. A commented match inside the object, after its header, is
+// uncommented where it stands. For example, with the fragment "Nas=" and
+// point objects scanned:
 //
 //   ; cafe              ; cafe
 //   ; Nas=1200          [POI]
-//   [POI]         ->    Label=Cafe
-//   Label=Cafe          Nas=1200
+//   [POI]         ->    Nas=1200
+//   Label=Cafe          Label=Cafe
+//   Data0=(1,2)         Data0=(1,2)
 //   [END]               [END]
 //
 // Every other line, a line with the fragment that is no comment included,
@@ -67,7 +76,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     const TScanSettings& settings = pass.Settings;
     THeldLines asRead(pass.Files, pass.HoldLimit);    // from a match before the header on
     THeldLines others(pass.Files, pass.HoldLimit);    // the same but the matches
-    THeldLines restored(pass.Files, pass.HoldLimit);  // uncommented, for the end line
+    THeldLines restored(pass.Files, pass.HoldLimit);  // the matches uncommented, for the header
     const TLineSieve sieve(settings);
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
 
@@ -92,23 +101,28 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         const std::string_view line = run.Line;
         const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
         if (!inObject && IsScannedHeader(tags, scannedHeaders)) {
-            inObject = true;
-            // The matches held before it are in restored already.
+            // The lines held before it, then the header, then the matches
+            // held before it, uncommented: the object's first lines.
             others.WriteTo(output);
             asRead.Clear();
+            output.WriteLine(line);
+            restored.WriteTo(output);
+            inObject = !IsEndLine(tags);  // "[POI] [END]" holds nothing
+            continue;
         }
 
         if (IsCommentedMatch(line, tags, settings, run.CaughtAt)) {
-            if (!inObject)
+            if (inObject) {
+                output.WriteLine(Uncommented(line));  // already in its object
+            } else {
                 asRead.Add(line);
-            restored.Add(Uncommented(line));
+                restored.Add(Uncommented(line));
+            }
             continue;
         }
 
         if (IsEndLine(tags)) {
-            if (inObject)
-                restored.WriteTo(output);
-            else
+            if (!inObject)
                 WriteAsRead(asRead, others, restored, output);  // no scanned header in this span
             output.WriteLine(line);
             inObject = false;
@@ -119,12 +133,10 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             output.WriteLine(line);
         }
     }
-    // The input ended inside an object: its restored lines close it; held
-    // matches of a span without a scanned header stay where they stood.
-    if (inObject)
-        restored.WriteTo(output);
-    else
-        WriteAsRead(asRead, others, restored, output);
+    // Held matches of a span without a scanned header stay where they stood.
+    // (Inside an object nothing is held: its matches went out after its
+    // header.)
+    WriteAsRead(asRead, others, restored, output);
 
     pass.Close();
 }

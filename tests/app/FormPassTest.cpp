@@ -38,7 +38,7 @@ TEST(FormPassTest, ButtonsRunTheirPassWithTheBoxesAsSkips)
         {"a typed fragment with a blank, as it is", TPass::CommentOut, spaced, "[POI]\r\nNas=A B\r\nNas=AB\r\n[END]\r\n",
          "; Nas=A B\r\n[POI]\r\nNas=AB\r\n[END]\r\n"},
         {"uncomment", TPass::Uncomment, defaults, "; Nas=A\r\n[POI]\r\nLabel=a\r\n[END]\r\n",
-         "[POI]\r\nLabel=a\r\nNas=A\r\n[END]\r\n"},
+         "[POI]\r\nNas=A\r\nLabel=a\r\n[END]\r\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -9,17 +9,17 @@ Level1=21
 [END-IMG ID]
 ; the town cafe
 [POI]
+Nas=1200
 Type=0x2a00
 Label=Кафе «Ромашка»
 KOATUU=3210100000
 Data0=(50.4501,30.5234)
-Nas=1200
 [END]
 [POI]
+Nas=800
 Type=0x2f06
 Label=Аптека
 Data0=(50.4512,30.5301)
-Nas=800
 [END]
 [POLYLINE]
 Type=0x6

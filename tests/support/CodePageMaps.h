@@ -90,7 +90,7 @@ inline std::string UncommentInput(const TCodePageCase& c)
 
 inline std::string UncommentExpected(const TCodePageCase& c)
 {
-    return c.Header + "; Name=" + c.Other + "\r\n[POI]\r\nType=0x2a00\r\nLabel=" + c.InMap + "\r\n[END]\r\n";
+    return c.Header + "; Name=" + c.Other + "\r\n[POI]\r\nLabel=" + c.InMap + "\r\nType=0x2a00\r\n[END]\r\n";
 }
 
 }  // namespace mpremark::test

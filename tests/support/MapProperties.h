@@ -225,25 +225,33 @@ inline bool RoundTripApplies(const TLines& input, const TScanSettings& kinds)
 // Comment-out then uncomment with the same settings: the input's lines in
 // the order read, except that in each object of a scanned kind (from its
 // first scanned header through its end line, or to the end of the input) the
-// matching lines come last, in the order read, just before the end line.
+// matching lines come first, in the order read, right after that header.
+// Nothing else moves.
 inline TLines AfterRoundTrip(const TLines& input, const TScanSettings& kinds)
 {
-    TLines expected, moved;
+    TLines expected;
+    TLines moved, rest;  // an open object's matching lines, and its other lines after the header
+    const auto closeObject = [&] {
+        expected.insert(expected.end(), moved.begin(), moved.end());
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        moved.clear();
+        rest.clear();
+    };
     bool inObject = false;
     for (const std::string& line : input) {
-        inObject = inObject || IsHeader(line, kinds);
-        if (inObject && IsMatch(line, kinds)) {
-            moved.push_back(line);
+        if (!inObject) {
+            expected.push_back(line);
+            // A header that is also an end line opens no object.
+            inObject = IsHeader(line, kinds) && !IsEnd(line);
             continue;
         }
-        if (inObject && IsEnd(line)) {
-            expected.insert(expected.end(), moved.begin(), moved.end());
-            moved.clear();
+        (IsMatch(line, kinds) ? moved : rest).push_back(line);
+        if (IsEnd(line)) {
+            closeObject();
             inObject = false;
         }
-        expected.push_back(line);
     }
-    expected.insert(expected.end(), moved.begin(), moved.end());
+    closeObject();
     return expected;
 }
 
