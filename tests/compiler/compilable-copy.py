@@ -4,10 +4,9 @@
     compilable-copy.py MAP COPY
 
 Writes COPY with every byte of MAP but:
-- the objects mkgmap refuses (it stops without saying which object): a
-  [POLYLINE] whose Type is above 0x3f (the frame of a map sheet, 0x7e,
-  among them) and a [POLYGON] whose Type is above 0x7f; each such object is
-  left out from its header line through its [END] line;
+- the objects mkgmap refuses (it stops without saying which object): each
+  [POLYLINE] whose Type is above 0x3f, the frame of a map sheet (0x7e)
+  among them, is left out from its header line through its [END] line;
 - the header keys Levels= and Level0=, Level1=, ... written in other letter
   cases (LEVEL1=), which mkgmap does not read and then stops on: they are
   spelled so in the copy, their values kept.
@@ -19,7 +18,7 @@ import re
 import sys
 
 HEADERS = (b"[POI]", b"[POLYLINE]", b"[POLYGON]")
-HIGHEST_TYPE = {b"[POLYLINE]": 0x3F, b"[POLYGON]": 0x7F}
+HIGHEST_TYPE = {b"[POLYLINE]": 0x3F}
 LEVEL_KEY = re.compile(rb"^(\s*)(levels|level\d+)(\s*=)", re.IGNORECASE)
 CODE_PAGE = re.compile(rb"^\s*codepage\s*=\s*(\d+)", re.IGNORECASE)
 
