@@ -34,8 +34,11 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     THeldLines held(pass.Files, pass.HoldLimit);
     const TLineSieve sieve(settings);
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
+    const unsigned skippedHeaders = SkippedHeaderTags(settings);
+    TPassReport report;
 
     bool inObject = false;
+    bool inSkippedObject = false;  // its matching lines stay, and are counted
     // Lines that are no scanned header, no end line and have not the
     // fragment stay with the lines around them: they come many at once, as
     // runs, each most often with the line that ended it.
@@ -52,27 +55,39 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
 
         const std::string_view line = run.Line;
         const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
-        if (IsScannedHeader(tags, scannedHeaders))
+        if (IsScannedHeader(tags, scannedHeaders)) {
+            report.ObjectsScanned += !inObject;
             inObject = true;  // only an end line clears it
+        } else if (tags.Found & skippedHeaders) {
+            inSkippedObject = true;
+        }
 
-        if (inObject && IsMatchingLine(line, tags, settings, run.CaughtAt))
+        if (inObject && IsMatchingLine(line, tags, settings, run.CaughtAt)) {
             comments.Add(line, "; ");
-        else if (inObject)
+            ++report.LinesMoved;
+        } else if (inObject) {
             held.Add(line);
-        else
+        } else {
+            report.SkippedKindLines += inSkippedObject && IsMatchingLine(line, tags, settings, run.CaughtAt);
             output.WriteLine(line);
+        }
 
         if (IsEndLine(tags)) {
             inObject = false;
+            inSkippedObject = false;
+            report.ObjectsChanged += !comments.Empty();
             comments.WriteTo(output);
             held.WriteTo(output);
         }
     }
     // An object whose end line never came still comes out whole.
+    report.ObjectsChanged += !comments.Empty();
     comments.WriteTo(output);
     held.WriteTo(output);
 
     pass.Close();
+    if (options.Report)
+        *options.Report = report;
 }
 
 }  // namespace mpremark

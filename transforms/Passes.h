@@ -21,6 +21,7 @@
 #include "EInOutError.h"
 #include "FileSystem.h"
 #include "FragmentError.h"
+#include "PassReport.h"
 #include "ScanSettings.h"
 
 #include <cstddef>
@@ -39,6 +40,8 @@ struct TPassOptions {
     // Bytes the input is read in and the output written in; 0: the line
     // files' own sizes. The output does not depend on it.
     std::size_t BlockSize = 0;
+    // Where to say what the pass did, once it has succeeded; null: nowhere.
+    TPassReport* Report = nullptr;
 };
 
 void CommentOutLines(const std::string& inputPath, const TScanSettings& settings,

@@ -53,6 +53,12 @@ inline unsigned ScannedHeaderTags(const TScanSettings& settings)
            (settings.SkipPolygon ? 0u : unsigned(TObjectTags::Polygon));
 }
 
+// The header tags of the kinds that are skipped, as TObjectTags bits.
+inline unsigned SkippedHeaderTags(const TScanSettings& settings)
+{
+    return unsigned(TObjectTags::Poi | TObjectTags::Polyline | TObjectTags::Polygon) & ~ScannedHeaderTags(settings);
+}
+
 // The line opens an object of a kind that is scanned: it contains "[POLYGON]",
 // "[POI]" or "[POLYLINE]" and that kind is not skipped (scannedHeaderTags
 // from ScannedHeaderTags).

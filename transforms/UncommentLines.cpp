@@ -79,8 +79,13 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     THeldLines restored(pass.Files, pass.HoldLimit);  // the matches uncommented, for the header
     const TLineSieve sieve(settings);
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
+    const unsigned skippedHeaders = SkippedHeaderTags(settings);
+    TPassReport report;
 
     bool inObject = false;
+    long long heldMatches = 0;          // in restored
+    bool spanHasSkippedHeader = false;  // its held matches stay, and are counted
+    bool objectChanged = false;         // a line went into the object
     // Lines that are no scanned header, no end line and have not the
     // fragment go out where they stand, or wait with the held ones: they
     // come many at once, as runs, each most often with the line that ended
@@ -108,24 +113,40 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             output.WriteLine(line);
             restored.WriteTo(output);
             inObject = !IsEndLine(tags);  // "[POI] [END]" holds nothing
+            ++report.ObjectsScanned;
+            report.LinesMoved += heldMatches;
+            objectChanged = heldMatches != 0;
+            report.ObjectsChanged += objectChanged;
+            heldMatches = 0;
+            spanHasSkippedHeader = false;
             continue;
         }
+        spanHasSkippedHeader = spanHasSkippedHeader || (tags.Found & skippedHeaders);
 
         if (IsCommentedMatch(line, tags, settings, run.CaughtAt)) {
             if (inObject) {
                 output.WriteLine(Uncommented(line));  // already in its object
+                ++report.LinesMoved;
+                report.ObjectsChanged += !objectChanged;
+                objectChanged = true;
             } else {
                 asRead.Add(line);
                 restored.Add(Uncommented(line));
+                ++heldMatches;
             }
             continue;
         }
 
         if (IsEndLine(tags)) {
-            if (!inObject)
-                WriteAsRead(asRead, others, restored, output);  // no scanned header in this span
+            if (!inObject) {
+                // No scanned header in this span.
+                report.SkippedKindLines += spanHasSkippedHeader ? heldMatches : 0;
+                WriteAsRead(asRead, others, restored, output);
+            }
             output.WriteLine(line);
             inObject = false;
+            heldMatches = 0;
+            spanHasSkippedHeader = false;
         } else if (!asRead.Empty()) {
             asRead.Add(line);
             others.Add(line);
@@ -136,9 +157,12 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     // Held matches of a span without a scanned header stay where they stood.
     // (Inside an object nothing is held: its matches went out after its
     // header.)
+    report.SkippedKindLines += spanHasSkippedHeader ? heldMatches : 0;
     WriteAsRead(asRead, others, restored, output);
 
     pass.Close();
+    if (options.Report)
+        *options.Report = report;
 }
 
 }  // namespace mpremark

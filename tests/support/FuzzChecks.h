@@ -222,7 +222,7 @@ inline const char* const EarlierOutput = "earlier output\r\n";
 // failed.
 inline std::string PassOutput(TPass pass, const std::string& map, const TScanSettings& settings,
                               std::size_t holdLimit, std::size_t readChunk, std::size_t blockSize,
-                              std::string& failure)
+                              std::string& failure, TPassReport* report = nullptr)
 {
     test::TMemoryFiles files;
     files.ReadChunk = readChunk;
@@ -232,6 +232,7 @@ inline std::string PassOutput(TPass pass, const std::string& map, const TScanSet
     options.Files = &files;
     options.HoldLimit = holdLimit;
     options.BlockSize = blockSize;
+    options.Report = report;
     try {
         RunPass(pass, "map.mp", settings, options);
     } catch (const std::exception& error) {
@@ -254,8 +255,9 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
     const char* const name = pass == TPass::CommentOut ? "comment-out: " : "uncomment: ";
     const std::size_t holdLimit = input.HoldLimit ? input.HoldLimit : THeldLines::DefaultMemoryLimit;
     std::string failure;
+    TPassReport report;
     const std::string output =
-        PassOutput(pass, input.Map, input.Settings, holdLimit, input.ReadChunk, input.BlockSize, failure);
+        PassOutput(pass, input.Map, input.Settings, holdLimit, input.ReadChunk, input.BlockSize, failure, &report);
     if (!failure.empty())
         return name + failure;
 
@@ -265,6 +267,8 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
         return name + failure;
     const TLines lines = ReadMapLines(input.Map);
     failure = pass == TPass::CommentOut ? CheckCommentOut(lines, written) : CheckUncomment(lines, written);
+    if (failure.empty() && pass == TPass::CommentOut)
+        failure = CheckReport("the pass", report, CommentOutReportOf(lines, input.Settings));
     if (!failure.empty())
         return name + failure;
 
@@ -308,13 +312,19 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
     }
 
     if (pass == TPass::CommentOut && RoundTripApplies(lines, input.Settings)) {
-        const std::string restored =
-            PassOutput(TPass::Uncomment, output, input.Settings, holdLimit, input.ReadChunk, input.BlockSize, failure);
+        TPassReport back;
+        const std::string restored = PassOutput(TPass::Uncomment, output, input.Settings, holdLimit, input.ReadChunk,
+                                                input.BlockSize, failure, &back);
         if (!failure.empty())
             return "round trip: " + failure;
         failure = SplitWritten(restored, written);
         if (failure.empty())
             failure = CheckRoundTrip(lines, input.Settings, written);
+        // Every line goes back into the object it came out of; the output
+        // holds no commented match of a skipped kind.
+        report.SkippedKindLines = 0;
+        if (failure.empty())
+            failure = CheckReport("uncomment", back, report);
         if (!failure.empty())
             return "round trip: " + failure;
     }

@@ -13,6 +13,7 @@
 // Each check returns an empty string when the property holds, else what is
 // wrong, naming the first line at fault.
 
+#include "PassReport.h"
 #include "ScanSettings.h"
 
 #include <algorithm>
@@ -253,6 +254,55 @@ inline TLines AfterRoundTrip(const TLines& input, const TScanSettings& kinds)
     }
     closeObject();
     return expected;
+}
+
+// What comment-out reports of the input: the objects of scanned kinds (each
+// from its first scanned header through its end line), the matching lines in
+// them and how many objects had any, and the matching lines in objects of
+// skipped kinds (from such a header, outside a scanned object, through the
+// end line).
+inline TPassReport CommentOutReportOf(const TLines& input, const TScanSettings& kinds)
+{
+    TScanSettings skipped = kinds;
+    skipped.SkipPoi = !kinds.SkipPoi;
+    skipped.SkipPolyline = !kinds.SkipPolyline;
+    skipped.SkipPolygon = !kinds.SkipPolygon;
+    TPassReport report;
+    bool inObject = false, inSkipped = false;
+    long long moved = 0;  // out of the open object
+    for (const std::string& line : input) {
+        if (!inObject && IsHeader(line, kinds)) {
+            inObject = true;
+            ++report.ObjectsScanned;
+        }
+        inSkipped = inSkipped || IsHeader(line, skipped);
+        if (IsMatch(line, kinds)) {
+            if (inObject)
+                ++moved;
+            else if (inSkipped)
+                ++report.SkippedKindLines;
+        }
+        if (IsEnd(line) || &line == &input.back()) {
+            report.LinesMoved += moved;
+            report.ObjectsChanged += moved != 0;
+            moved = 0;
+            inObject = inSkipped = false;
+        }
+    }
+    return report;
+}
+
+inline std::string CheckReport(const char* what, const TPassReport& report, const TPassReport& expected)
+{
+    const auto shown = [](const TPassReport& r) {
+        return std::to_string(r.ObjectsScanned) + " objects scanned, " + std::to_string(r.LinesMoved) +
+               " lines moved, " + std::to_string(r.ObjectsChanged) + " objects changed, " +
+               std::to_string(r.SkippedKindLines) + " lines in skipped kinds";
+    };
+    if (report.ObjectsScanned != expected.ObjectsScanned || report.LinesMoved != expected.LinesMoved ||
+        report.ObjectsChanged != expected.ObjectsChanged || report.SkippedKindLines != expected.SkippedKindLines)
+        return std::string(what) + " reported " + shown(report) + ", expected " + shown(expected);
+    return {};
 }
 
 inline std::string CheckRoundTrip(const TLines& input, const TScanSettings& kinds,

@@ -1,0 +1,134 @@
+// What a pass reports it did: the objects of scanned kinds, the lines moved
+// and the objects they came out of or went into, and the lines with the
+// fragment left with objects of skipped kinds. On small maps, on the sample
+// map against its reference outputs, and on the real maps of the corpus
+// against what the lines say.
+
+#include "MapProperties.h"
+#include "TestMaps.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace mpremark::test {
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+TPassReport ReportOf(TPass pass, const std::string& input, const TScanSettings& settings, std::string* output = nullptr,
+                     std::size_t holdLimit = THeldLines::DefaultMemoryLimit)
+{
+    TMemoryFiles files;
+    files.Files["map.mp"] = input;
+    TPassReport report;
+    report.LinesMoved = -1;  // so that a report never filled shows
+    TPassOptions options;
+    options.Files = &files;
+    options.HoldLimit = holdLimit;
+    options.Report = &report;
+    RunPass(pass, "map.mp", settings, options);
+    if (output)
+        *output = files.Files.at("map.mp_out.mp");
+    return report;
+}
+
+void ExpectReport(const TPassReport& report, const TPassReport& expected)
+{
+    EXPECT_EQ(fuzz::CheckReport("the pass", report, expected), "");
+}
+
+TEST(PassReport, CountsOnSmallMaps)
+{
+    struct TCase {
+        const char* Name;
+        TPass Pass;
+        std::string Input;
+        TScanSettings Settings;
+        TPassReport Expected;  // objects scanned, lines moved, objects changed, lines in skipped kinds
+    };
+    const TScanSettings nas = Settings("Nas=");
+    const TCase cases[] = {
+        {"matches outside objects and in skipped kinds", TPass::CommentOut,
+         CrLf({"[IMG ID]", "Nas=0", "[END-IMG ID]", "[POI]", "Nas=1", "Nas=2", "[END]", "[POLYGON]", "Nas=3", "; Nas=4",
+               "[END]", "Nas=5", "[POI]", "[END]"}),
+         nas, {2, 2, 1, 2}},
+        {"a fragment in the wrong letter case", TPass::CommentOut, CrLf({"[POI]", "Nas=1", "[END]"}), Settings("nas="),
+         {1, 0, 0, 0}},
+        {"an object cut off by the end of the input", TPass::CommentOut, CrLf({"[POI]", "Label=a", "[POI]", "Nas=1"}), nas,
+         {1, 1, 1, 0}},
+        {"all kinds", TPass::CommentOut, CrLf({"[POLYLINE]", "Nas=1", "[END]", "[POLYGON]", "[END]"}),
+         Settings("Nas=", false, false, false), {2, 1, 1, 0}},
+        {"uncomment: before the header, in the object, in a skipped kind's span", TPass::Uncomment,
+         CrLf({"; Nas=1", "[POLYLINE]", "; Nas=2", "[END]", "; Nas=3", "[POI]", "; Nas=4", "Label=a", "[END]", "[POI]",
+               "Nas=5", "[END]", "; Nas=6"}),
+         nas, {2, 2, 1, 2}},
+        {"uncomment: in the object only, and a span without an object", TPass::Uncomment,
+         CrLf({"; Nas=1", "[IMG ID]", "[END-IMG ID]", "[END]", "[POI]", "; Nas=2", "; Nas=3", "[END]", "[POI] [END]"}),
+         nas, {2, 2, 1, 0}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ExpectReport(ReportOf(c.Pass, c.Input, c.Settings), c.Expected);
+        ExpectReport(ReportOf(c.Pass, c.Input, c.Settings, nullptr, 1), c.Expected);  // spilled
+    }
+}
+
+TEST(PassReport, SampleMapAgainstItsReferenceOutputs)
+{
+    const std::string sample = ReadBytes(MPREMARK_SAMPLE);
+    std::string output;
+    // Two point objects with Nas=, and the line object's Nas= left alone.
+    ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("Nas="), &output), {2, 2, 2, 1});
+    EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.comment.mp"));
+    ExpectReport(ReportOf(TPass::Uncomment, output, Settings("Nas="), &output), {2, 2, 2, 0});
+    EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.uncomment.mp"));
+    ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("KOATUU=", false, false, false), &output), {4, 2, 2, 0});
+    EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.comment-koatuu-all.mp"));
+}
+
+TEST(PassReport, RealMaps)
+{
+    const std::filesystem::path corpus = MPREMARK_CORPUS;
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no corpus at " << corpus;
+    int maps = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        if (entry.path().extension() != ".mp")
+            continue;
+        ++maps;
+        const std::string input = ReadBytes(entry.path());
+        const fuzz::TLines lines = fuzz::ReadMapLines(input);
+        for (const char* fragment : {"Label=", "Type=", "EndLevel=", "Data1="}) {
+            for (bool all : {false, true}) {
+                SCOPED_TRACE(entry.path().filename().string() + " " + fragment + (all ? " all kinds" : ""));
+                const TScanSettings settings = Settings(fragment, false, !all, !all);
+                std::string commented, restored;
+                const TPassReport out = ReportOf(TPass::CommentOut, input, settings, &commented);
+                ExpectReport(out, fuzz::CommentOutReportOf(lines, settings));
+                // The lines moved are the output lines that are no input line.
+                std::vector<std::string> inputLines(lines.begin(), lines.end());
+                std::sort(inputLines.begin(), inputLines.end());
+                long long notInInput = 0;
+                for (const std::string& line : LinesOf(commented))
+                    notInInput += !std::binary_search(inputLines.begin(), inputLines.end(), line);
+                if (!fuzz::RoundTripApplies(lines, settings))
+                    continue;
+                EXPECT_EQ(notInInput, out.LinesMoved);
+                const TPassReport back = ReportOf(TPass::Uncomment, commented, settings, &restored);
+                ExpectReport(back, {out.ObjectsScanned, out.LinesMoved, out.ObjectsChanged, 0});
+            }
+        }
+    }
+    EXPECT_GT(maps, 0);
+}
+
+}  // namespace
+}  // namespace mpremark::test

@@ -1,0 +1,23 @@
+#pragma once
+// What one pass did, counted as it went, for a user who asks to see it (the
+// command's --verbose): a fragment typed in the wrong letter case moves
+// nothing, and one that stands only in objects of the kinds left alone shows
+// up in the last count.
+
+namespace mpremark {
+
+struct TPassReport {
+    // Objects of the scanned kinds, each counted at the header that opens it.
+    long long ObjectsScanned = 0;
+    // Lines moved: commented out of their objects, or put back into them.
+    long long LinesMoved = 0;
+    // The objects those lines came out of (comment-out) or went into
+    // (uncomment).
+    long long ObjectsChanged = 0;
+    // Lines with the fragment left alone because they stand with an object of
+    // a skipped kind: in it (comment-out), or commented in its span
+    // (uncomment).
+    long long SkippedKindLines = 0;
+};
+
+}  // namespace mpremark
