@@ -8,9 +8,9 @@ namespace mpremark {
 
 const char* const HelpText =
     "Usage: mpremark comment --fragment TEXT [--raw-fragment] [--skip KINDS]\n"
-    "                        [--output PATH] FILE...\n"
+    "                        [--output PATH] [--verbose] FILE...\n"
     "  or:  mpremark uncomment --fragment TEXT [--raw-fragment] [--skip KINDS]\n"
-    "                          [--output PATH] FILE...\n"
+    "                          [--output PATH] [--verbose] FILE...\n"
     "Move the lines of map objects that contain TEXT into comment lines before\n"
     "each object (comment), or move such comment lines back into their objects\n"
     "(uncomment), in map source files in the Polish format (.mp).\n"
@@ -26,6 +26,9 @@ const char* const HelpText =
     "                          (default: polyline,polygon)\n"
     "  -o, --output PATH     write to PATH instead (one FILE only); - is\n"
     "                          standard output\n"
+    "  -v, --verbose         after each FILE, say on standard error what was\n"
+    "                          done: the lines moved, the objects scanned, the\n"
+    "                          lines with TEXT left in skipped kinds\n"
     "      --help            display this help and exit\n"
     "      --version         output version information and exit\n"
     "\n"
@@ -130,6 +133,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
                 haveCommand = true;
             } else {
                 command.Files.push_back(argument);
+                command.FilePositions.push_back(i);
             }
         } else if (argument == "--") {
             optionsEnded = true;
@@ -144,6 +148,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
             haveFragment = true;
         } else if (argument == "--raw-fragment") {
             rawFragment = true;
+        } else if (argument == "-v" || argument == "--verbose") {
+            command.Verbose = true;
         } else if (TakeValue(arguments, i, "-s", "--skip", value)) {
             // The first list takes the place of the default; later ones add.
             if (!haveSkip)

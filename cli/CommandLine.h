@@ -24,7 +24,9 @@ struct TCommandLine {
     TScanSettings Settings;
     bool HasOutput = false;
     std::string OutputPath;           // with HasOutput; "-" is standard output
+    bool Verbose = false;             // say what each pass did
     std::vector<std::string> Files;   // "-" is standard input
+    std::vector<std::size_t> FilePositions;  // of each FILE among the arguments
 };
 
 // Parses the arguments after the program name, text in encoding (that of

@@ -2,6 +2,7 @@
 // builds run from scripts.
 
 #include "CommandLine.h"
+#include "PassSummary.h"
 #include "Passes.h"
 #include "StdioFiles.h"
 
@@ -64,7 +65,14 @@ int main(int argc, char** argv)
         else if (file == "-")
             options.OutputPath = "-";
         try {
+            TPassReport report;
+            if (command.Verbose)
+                options.Report = &report;
             RunPass(command.Pass, file, command.Settings, options);
+            if (command.Verbose) {
+                const std::string output = options.OutputPath.empty() ? OutputPathFor(file) : options.OutputPath;
+                WriteMessage("mpremark: " + PassSummary(command.Pass, file, output, command.Settings, report) + "\n");
+            }
         } catch (const EInOutError& error) {
             // The file whose operation failed: the input, the output or the
             // folder of held lines.

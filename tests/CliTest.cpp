@@ -116,6 +116,54 @@ TEST(Cli, AFailedFileIsReportedAndTheOthersStillRun)
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "a.mp_out.mp", "b.mp", "b.mp_out.mp"}));
 }
 
+// With --verbose, one line on standard error after each FILE done says what
+// the pass did; a FILE that fails gives its error alone.
+TEST(Cli, VerboseSaysWhatEachPassDid)
+{
+    TTempFolder folder;
+    WriteFile(folder / "city.mp", ReadFile(Sample));
+    struct TCase {
+        std::vector<std::string> Arguments;
+        std::string Input;  // standard input
+        int Status;
+        std::string Errors;
+    };
+    const TCase cases[] = {
+        {{"comment", "-v", "-f", "Nas=", "city.mp"}, "", 0,
+         "mpremark: city.mp -> city.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); "
+         "skipped polyline, polygon: 1 line with the fragment left alone\n"},
+        {{"uncomment", "--verbose", "-f", "Nas=", "city.mp_out.mp"}, "", 0,
+         "mpremark: city.mp_out.mp -> city.mp_out.mp_out.mp: 2 lines put back into 2 objects; scanned 2 objects "
+         "(poi); skipped polyline, polygon: 0 commented lines with the fragment left alone\n"},
+        // The two common mistakes: the letter case, and a kind left alone.
+        {{"comment", "-v", "-f", "nas=", "-o", "-", "city.mp"}, "", 0,
+         "mpremark: city.mp -> -: no line commented out; scanned 2 objects (poi); skipped polyline, polygon: 0 lines "
+         "with the fragment left alone\n"},
+        {{"comment", "-v", "-f", "Nas=", "--skip", "poi", "-o", "x.mp", "city.mp"}, "", 0,
+         "mpremark: city.mp -> x.mp: 1 line commented out of 1 object; scanned 2 objects (polyline, polygon); skipped "
+         "poi: 2 lines with the fragment left alone\n"},
+        {{"comment", "-v", "-f", "KOATUU=", "--skip=", "-"}, ReadFile(Sample), 0,
+         "mpremark: - -> -: 2 lines commented out of 2 objects; scanned 4 objects (poi, polyline, polygon); no kind "
+         "skipped\n"},
+        {{"comment", "-v", "-f", "Nas=", "city.mp", "no-such.mp", "x.mp"}, "", 1,
+         "mpremark: city.mp -> city.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); "
+         "skipped polyline, polygon: 1 line with the fragment left alone\n"
+         "mpremark: no-such.mp: File not found.\n"
+         // x.mp, written above: the line object's line is a comment before it.
+         "mpremark: x.mp -> x.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); skipped "
+         "polyline, polygon: 0 lines with the fragment left alone\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
+        const TResult result = RunProgram(c.Arguments, folder, c.Input);
+        EXPECT_EQ(result.Status, c.Status);
+        EXPECT_EQ(result.Err, c.Errors);
+    }
+    // Standard output carries the map alone.
+    EXPECT_EQ(RunProgram({"comment", "-v", "-f", "Nas=", "-"}, folder, ReadFile(Sample)).Out,
+              ReadFile(Data + "/city.comment.mp"));
+}
+
 TEST(Cli, UsageErrorsExitWithTwo)
 {
     TTempFolder folder;

@@ -22,8 +22,11 @@ TEST(CommandLine, FragmentSpellingsAndDefaults)
         EXPECT_TRUE(command.Settings.SkipPolyline);
         EXPECT_TRUE(command.Settings.SkipPolygon);
         EXPECT_FALSE(command.HasOutput);
+        EXPECT_FALSE(command.Verbose);
         EXPECT_EQ(command.Files, Args{"a.mp"});
     }
+    for (const char* verbose : {"-v", "--verbose"})
+        EXPECT_TRUE(ParseCommandLine({"comment", verbose, "-f", "Nas=", "a.mp"}).Verbose) << verbose;
 }
 
 TEST(CommandLine, FragmentIsTakenAsGiven)

@@ -44,6 +44,10 @@ struct TPassOptions {
     TPassReport* Report = nullptr;
 };
 
+// Where a pass writes by default: the input path with "_out.mp" appended to
+// the whole path, extension included ("city.mp" gives "city.mp_out.mp").
+std::string OutputPathFor(const std::string& inputPath);
+
 void CommentOutLines(const std::string& inputPath, const TScanSettings& settings,
                      const TPassOptions& options = TPassOptions());
 

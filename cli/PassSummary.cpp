@@ -1,0 +1,53 @@
+#include "PassSummary.h"
+
+namespace mpremark {
+
+namespace {
+
+// "1 line", "2 lines"; "no line" for none when noneWord is set.
+std::string Count(long long count, const char* what, bool noneWord = false)
+{
+    if (count == 0 && noneWord)
+        return std::string("no ") + what;
+    return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
+// The kinds, by their names for --skip, that are scanned (or skipped).
+std::string Kinds(const TScanSettings& settings, bool skipped)
+{
+    std::string kinds;
+    const struct {
+        bool Skip;
+        const char* Name;
+    } all[] = {{settings.SkipPoi, "poi"}, {settings.SkipPolyline, "polyline"}, {settings.SkipPolygon, "polygon"}};
+    for (const auto& kind : all)
+        if (kind.Skip == skipped)
+            kinds += (kinds.empty() ? "" : ", ") + std::string(kind.Name);
+    return kinds;
+}
+
+}  // namespace
+
+std::string PassSummary(TPass pass, const std::string& input, const std::string& output,
+                        const TScanSettings& settings, const TPassReport& report)
+{
+    const bool commentOut = pass == TPass::CommentOut;
+    std::string summary = input + " -> " + output + ": ";
+    summary += Count(report.LinesMoved, "line", true);
+    summary += commentOut ? " commented out" : " put back";
+    if (report.LinesMoved != 0)
+        summary += (commentOut ? " of " : " into ") + Count(report.ObjectsChanged, "object");
+
+    const std::string scanned = Kinds(settings, false);
+    summary += "; scanned " + Count(report.ObjectsScanned, "object") + " (" +
+               (scanned.empty() ? "no kind" : scanned) + ")";
+
+    const std::string skipped = Kinds(settings, true);
+    if (skipped.empty())
+        return summary + "; no kind skipped";
+    return summary + "; skipped " + skipped + ": " +
+           Count(report.SkippedKindLines, commentOut ? "line" : "commented line") +
+           " with the fragment left alone";
+}
+
+}  // namespace mpremark
