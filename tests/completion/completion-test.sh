@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The bash completion of mpremark, sourced in bash with bash-completion and
 # asked what it offers for a table of partial command lines (the cursor at
-# the end of each), in a folder of a few files.
+# the end of each), in a folder of a few files; and the options it offers
+# compared with those the program's --help lists.
 #
-#   completion-test.sh FILE        the completion file itself (the build's test)
-#   completion-test.sh --installed the one bash-completion finds for mpremark
-#                                  in /usr/share (the installed package's test)
+#   completion-test.sh FILE PROGRAM  the completion file itself and the
+#                                    program built with it (the build's test)
+#   completion-test.sh --installed   the completion bash-completion finds for
+#                                    mpremark in /usr/share, and
+#                                    /usr/bin/mpremark (the packages' test)
 #
 # Exits 77 (a skip) when bash-completion is not installed.
 set -o pipefail
@@ -33,11 +36,13 @@ if [ "${1-}" = --installed ]; then
     echo "FAILED: bash-completion finds no completion for mpremark in /usr/share" >&2
     exit 1
   fi
-elif [ -n "${1-}" ]; then
+  program=/usr/bin/mpremark
+elif [ -n "${2-}" ]; then
   # shellcheck source=/dev/null
   . "$1" || exit 1
+  program=$(realpath "$2")
 else
-  echo "usage: $0 FILE | --installed" >&2
+  echo "usage: $0 FILE PROGRAM | --installed" >&2
   exit 2
 fi
 registered=$(complete -p mpremark 2> /dev/null)
@@ -82,8 +87,9 @@ cases=(
   'mpremark '                                'comment|uncomment'
   'mpremark un'                              'uncomment'
   'mpremark x'                               ''
-  'mpremark -'                               '--fragment|--help|--output|--raw-fragment|--skip|--version|-f|-o|-s'
-  'mpremark comment --'                      '--fragment|--help|--output|--raw-fragment|--skip|--version'
+  'mpremark -'                               '--fragment|--help|--output|--raw-fragment|--skip|--verbose|--version|-f|-o|-s|-v'
+  'mpremark comment --'                      '--fragment|--help|--output|--raw-fragment|--skip|--verbose|--version'
+  'mpremark comment --ve'                    '--verbose|--version'
   'mpremark comment --r'                     '--raw-fragment'
   'mpremark -f Nas= c'                       'comment'
   'mpremark -s poi '                         'comment|uncomment'
@@ -112,9 +118,19 @@ cases=(
   'mpremark comment -f Nas= -o n'            'notes.txt'
   'mpremark comment -f Nas= --output=maps/'  'maps/north.mp|maps/north.txt'
   'mpremark comment -f Nas= -o out.mp '      'city.mp|maps|town.MP|two words.mp'
+  'mpremark comment -v -f Nas= '             'city.mp|maps|town.MP|two words.mp'
 )
 
 failures=0
+# Every option of the program's help ("  -f, --fragment TEXT", "      --help"),
+# and only those, after a lone "-".
+listed=$("$program" --help | grep -oE '^ +(-[a-zA-Z], )?--[a-z-]+' | grep -oE -- '-{1,2}[a-zA-Z-]+' |
+  LC_ALL=C sort | paste -sd '|')
+offered=$(offers 'mpremark -')
+if [ -z "$listed" ] || [ "$offered" != "$listed" ]; then
+  echo "FAILED: 'mpremark -<Tab>' offers '$offered', the help of $program lists '$listed'" >&2
+  failures=$((failures + 1))
+fi
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
   line=${cases[i]}
   expected=${cases[i + 1]}
@@ -124,5 +140,5 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
     failures=$((failures + 1))
   fi
 done
-echo "$((${#cases[@]} / 2)) command lines, $failures failed ($registered)"
+echo "$((${#cases[@]} / 2)) command lines and the options of the help, $failures failed ($registered)"
 [ "$failures" -eq 0 ]
