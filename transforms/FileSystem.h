@@ -115,6 +115,11 @@ void CheckText(const std::string& text, TTextEncoding encoding);
 struct TProgramArguments {
     std::vector<std::string> Arguments;
     TTextEncoding Encoding = TTextEncoding::Locale;
+    // On Windows, whether each argument is a wildcard pattern for the
+    // program to expand, as Windows' shells leave that to each program
+    // (WildcardArguments.h); on POSIX systems the shell has expanded them
+    // and this is empty.
+    std::vector<bool> Patterns;
 };
 TProgramArguments ProgramArguments(int argc, char** argv);
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <iostream>
 #include <random>
 #include <vector>
@@ -16,7 +17,6 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
-#include <shellapi.h>
 
 namespace mpremark {
 
@@ -38,6 +38,38 @@ std::wstring FolderPrefixOf(const std::wstring& path)
 std::wstring NameOf(const std::wstring& path)
 {
     return path.substr(FolderPrefixOf(path).size());
+}
+
+bool StartsWith(const std::wstring& text, const wchar_t* prefix)
+{
+    const std::size_t length = std::wcslen(prefix);
+    return text.size() >= length && text.compare(0, length, prefix) == 0;
+}
+
+// Whether text begins with prefix in any letter case (ASCII prefixes).
+bool StartsWithAnyCase(const std::wstring& text, const wchar_t* prefix)
+{
+    const std::size_t length = std::wcslen(prefix);
+    return text.size() >= length &&
+           ::CompareStringOrdinal(text.c_str(), static_cast<int>(length), prefix, static_cast<int>(length), TRUE) ==
+               CSTR_EQUAL;
+}
+
+// The full path the system makes of path (GetFullPathNameW), empty when it
+// makes none.
+std::wstring FullPathOf(const std::wstring& path)
+{
+    if (path.empty())
+        return {};
+    std::vector<wchar_t> buffer(MAX_PATH + 1);
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), nullptr);
+        if (length == 0)
+            return {};
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);
+        buffer.resize(length + 1);
+    }
 }
 
 // A handle closed when it goes out of scope.
@@ -257,10 +289,12 @@ private:
     bool Committed_ = false;
 };
 
-// An output written as it is made: standard output.
+// An output written as it is made: standard output, or a device opened by
+// its name (closed with the output).
 class TStreamOutput : public TOutputFile {
 public:
     TStreamOutput(HANDLE handle, std::string name) : Handle_(handle), Name_(std::move(name)) {}
+    TStreamOutput(HANDLE handle, std::string name, bool) : Owned_(handle), Handle_(handle), Name_(std::move(name)) {}
     void Write(const char* data, std::size_t size) override { WriteToHandle(Handle_, data, size, Name_); }
     void Commit() override
     {
@@ -270,6 +304,7 @@ public:
     }
 
 private:
+    THandle Owned_;
     HANDLE Handle_;
     std::string Name_;
 };
@@ -304,10 +339,14 @@ private:
 std::wstring TemporaryFolder()
 {
     std::vector<wchar_t> buffer(MAX_PATH + 2);
-    const DWORD length = ::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
-    if (length == 0 || length >= buffer.size())
-        return L".\\";
-    return std::wstring(buffer.data(), length);  // ends in "\"
+    for (;;) {
+        const DWORD length = ::GetTempPathW(static_cast<DWORD>(buffer.size()), buffer.data());
+        if (length == 0)
+            return L".\\";
+        if (length < buffer.size())
+            return std::wstring(buffer.data(), length);  // ends in "\"
+        buffer.resize(length + 1);
+    }
 }
 
 }  // namespace
@@ -406,11 +445,48 @@ std::string Utf8FromWide(const std::wstring& text)
     return result;
 }
 
+std::wstring SystemPathOf(const std::wstring& path)
+{
+    if (StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\"))
+        return path;
+    const std::wstring full = FullPathOf(path);
+    if (full.size() < MAX_PATH || StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\"))
+        return path;
+    if (StartsWith(full, L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+bool IsDevicePath(const std::wstring& path)
+{
+    if (StartsWith(path, L"\\\\?\\"))
+        return false;
+    // CreateFileW takes these two names for the console before any path.
+    for (const wchar_t* console : {L"CONIN$", L"CONOUT$"})
+        if (::CompareStringOrdinal(path.c_str(), static_cast<int>(path.size()), console, -1, TRUE) == CSTR_EQUAL)
+            return true;
+    const std::wstring full = FullPathOf(path);
+    if (!StartsWith(full, L"\\\\.\\"))
+        return false;
+    // "\\.\NUL", "\\.\COM1", "\\.\CONOUT$"...; "\\.\C:\maps\city.mp" is a
+    // file's path through the same namespace.
+    const std::wstring name = full.substr(4);
+    return name.find(L'\\') == std::wstring::npos || StartsWithAnyCase(name, L"pipe\\") ||
+           StartsWithAnyCase(name, L"mailslot\\");
+}
+
 std::unique_ptr<TInputFile> TWindowsFileSystem::OpenInput(const std::string& path)
 {
     const std::wstring wide = WideFromUtf8(path);
-    HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    if (IsDevicePath(wide))
+        // Read as the device gives: NUL as nothing, CON what is typed up to
+        // Ctrl-Z. A device's sharing is its own.
+        handle = ::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               0, nullptr);
+    else
+        handle = ::CreateFileW(SystemPathOf(wide).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         throw ErrorFromWindows(::GetLastError(), path);
     return std::make_unique<TWindowsInput>(handle, path);
@@ -418,8 +494,23 @@ std::unique_ptr<TInputFile> TWindowsFileSystem::OpenInput(const std::string& pat
 
 std::unique_ptr<TOutputFile> TWindowsFileSystem::CreateOutput(const std::string& path, const TInputFile& source)
 {
-    const std::wstring target = WideFromUtf8(path);
-    if (!source.Path().empty() && TakesThePlaceOf(target, WideFromUtf8(source.Path())))
+    const std::wstring wide = WideFromUtf8(path);
+    if (IsDevicePath(wide)) {
+        // Written into as the output is made, as FIFOs and devices are on
+        // POSIX systems; a disk or a volume is no output.
+        HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                      OPEN_EXISTING, 0, nullptr);
+        if (handle == INVALID_HANDLE_VALUE)
+            throw ErrorFromWindows(::GetLastError(), path);
+        if (::GetFileType(handle) == FILE_TYPE_DISK) {
+            ::CloseHandle(handle);
+            throw ErrorFromWindows(ERROR_ACCESS_DENIED, path);
+        }
+        return std::make_unique<TStreamOutput>(handle, path, true);
+    }
+
+    const std::wstring target = SystemPathOf(wide);
+    if (!source.Path().empty() && TakesThePlaceOf(target, SystemPathOf(WideFromUtf8(source.Path()))))
         throw EInOutError(EInOutError::TCause::OutputIsInput, 0, source.Path());
 
     // What is at the name now, known before the whole pass: a folder or a
@@ -434,9 +525,11 @@ std::unique_ptr<TOutputFile> TWindowsFileSystem::CreateOutput(const std::string&
         throw ErrorFromWindows(ERROR_ACCESS_DENIED, path);
     }
 
-    TNewNames names(target);
+    // The new name is longer than the output's: it may need the long form
+    // where the output's own name does not.
+    TNewNames names(wide);
     for (int attempt = 0;; ++attempt) {
-        const std::wstring tempPath = names.Next();
+        const std::wstring tempPath = SystemPathOf(names.Next());
         // Delete access, for the delete-on-close disposition; shared for
         // deleting, so that the move can take it while it is open.
         HANDLE handle = ::CreateFileW(tempPath.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -457,7 +550,7 @@ std::unique_ptr<TScratchFile> TWindowsFileSystem::CreateScratch()
     const std::string folderName = Utf8FromWide(folder);
     TNewNames names(folder + L"mpremark");
     for (int attempt = 0;; ++attempt) {
-        const std::wstring tempPath = names.Next();
+        const std::wstring tempPath = SystemPathOf(names.Next());
         HANDLE handle = ::CreateFileW(tempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
         if (handle != INVALID_HANDLE_VALUE)
@@ -489,17 +582,101 @@ void RemoveUnfinishedOutputsAtInterruption()
     ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
 
+std::vector<TCommandLineArgument> SplitCommandLine(const std::wstring& line)
+{
+    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
+    std::size_t i = 0;
+    const std::size_t size = line.size();
+    // The program's name: up to the next quote when it starts with one, else
+    // up to a blank; no escapes.
+    if (i < size && line[i] == L'"') {
+        for (++i; i < size;)
+            if (line[i++] == L'"')
+                break;
+    } else {
+        while (i < size && !blank(line[i]))
+            ++i;
+    }
+    while (i < size && blank(line[i]))
+        ++i;
+    std::vector<TCommandLineArgument> arguments;
+    if (i == size)
+        return arguments;
+
+    // The rules of CommandLineToArgvW: 2n backslashes before a quote are n
+    // and the quote opens or closes a quoted part, 2n+1 are n and a quote;
+    // within a quoted part, a quote doubled is one quote and ends it.
+    std::wstring text;
+    std::vector<bool> quoted;  // of each character of text
+    int quotes = 0;            // 0 outside a quoted part
+    std::size_t backslashes = 0;
+    const auto finish = [&] {
+        TCommandLineArgument argument;
+        argument.Text = text;
+        // The last component: after the last separator, or the drive.
+        std::size_t start = text.find_last_of(L"\\/");
+        start = start == std::wstring::npos ? (text.size() >= 2 && text[1] == L':' ? 2 : 0) : start + 1;
+        bool open = false, closed = false;
+        for (std::size_t k = start; k < text.size(); ++k)
+            if (text[k] == L'*' || text[k] == L'?')
+                (quoted[k] ? closed : open) = true;
+        argument.Pattern = open && !closed;
+        arguments.push_back(std::move(argument));
+        text.clear();
+        quoted.clear();
+    };
+    const auto put = [&](wchar_t c) {
+        text.push_back(c);
+        quoted.push_back(quotes != 0);
+    };
+    while (i < size) {
+        const wchar_t c = line[i];
+        if (blank(c) && quotes == 0) {
+            finish();
+            backslashes = 0;
+            while (i < size && blank(line[i]))
+                ++i;
+            if (i == size)
+                return arguments;
+        } else if (c == L'\\') {
+            put(c);
+            ++backslashes;
+            ++i;
+        } else if (c == L'"') {
+            text.resize(text.size() - backslashes / 2);
+            quoted.resize(text.size());
+            if (backslashes % 2 == 0) {
+                ++quotes;
+            } else {
+                text.back() = L'"';
+                quoted.back() = quotes != 0;
+            }
+            backslashes = 0;
+            for (++i; i < size && line[i] == L'"'; ++i)
+                if (++quotes == 3) {
+                    put(L'"');
+                    quotes = 0;
+                }
+            if (quotes == 2)
+                quotes = 0;
+        } else {
+            put(c);
+            backslashes = 0;
+            ++i;
+        }
+    }
+    finish();
+    return arguments;
+}
+
 TProgramArguments ProgramArguments(int, char**)
 {
     TProgramArguments result;
     result.Encoding = TTextEncoding::Utf8;
-    int count = 0;
-    wchar_t** arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    if (!arguments)
-        return result;
-    for (int i = 1; i < count; ++i)
-        result.Arguments.push_back(Utf8FromWide(arguments[i]));
-    ::LocalFree(arguments);
+    for (const TCommandLineArgument& argument : SplitCommandLine(::GetCommandLineW())) {
+        result.Arguments.push_back(Utf8FromWide(argument.Text));
+        result.Patterns.push_back(argument.Pattern);
+    }
     return result;
 }
 

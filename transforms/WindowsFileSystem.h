@@ -5,15 +5,23 @@
 #include "FileSystem.h"
 
 #include <string>
+#include <vector>
 
 namespace mpremark {
 
+// Paths go to the system's calls in the form SystemPathOf gives, so that
+// paths past MAX_PATH work; a device name (IsDevicePath) goes to the
+// device.
 class TWindowsFileSystem : public TFileSystem {
 public:
     // The input opened for reading; others may read it meanwhile but not
     // write it. A folder is refused by the system ("File access denied").
+    // A device is read as it gives (NUL as nothing).
     std::unique_ptr<TInputFile> OpenInput(const std::string& path) override;
-    // A new file in path's folder that the system deletes when it is closed,
+    // A device (IsDevicePath) is opened and written into as the output is
+    // made, never replaced, as devices are on POSIX systems; a disk or a
+    // volume is refused ("File access denied"). Anything else:
+    // a new file in path's folder that the system deletes when it is closed,
     // however the program ends, unless Commit, after a flush to disk, takes
     // that disposition back and moves it over path. Others may read it
     // meanwhile but not write it. Refused before anything is made:
@@ -33,6 +41,34 @@ public:
 // a full disk, 123 for a bad name). The error carries the code.
 class EInOutError;
 EInOutError ErrorFromWindows(unsigned long code, const std::string& path);
+
+// The form of path that the system's file calls take. A path whose full
+// form (GetFullPathNameW: made absolute against the working folder, "/"
+// turned to "\", "." and ".." resolved) is shorter than MAX_PATH goes as it
+// is; a longer one goes as that full form behind "\\?\" ("\\?\UNC\" for a
+// share), which lifts the limit to 32767 characters. A path already behind
+// "\\?\" or "\\.\" goes as it is.
+std::wstring SystemPathOf(const std::wstring& path);
+
+// Whether path names a device as the system resolves it: a name whose full
+// form (GetFullPathNameW) is "\\.\NAME" or a pipe or mail slot there, and
+// CONIN$ and CONOUT$, which CreateFileW takes for the console. Which names
+// are devices is the system's own to say: NUL, CON, AUX, PRN, COM1-9 and
+// LPT1-9 in any letter case; Windows 10 and Wine also with an extension
+// (nul.txt) and in any folder (C:\maps\NUL), Windows 11 fewer. A path
+// through the same namespace ("\\.\C:\maps\city.mp") is a file's.
+bool IsDevicePath(const std::wstring& path);
+
+// One argument of a Windows command line, and whether it is a wildcard
+// pattern: its last component (after the last "\" or "/", or the drive)
+// holds "*" or "?" written outside double quotes, and none within them.
+struct TCommandLineArgument {
+    std::wstring Text;
+    bool Pattern = false;
+};
+// The arguments after the program's name, split as CommandLineToArgvW
+// splits them.
+std::vector<TCommandLineArgument> SplitCommandLine(const std::wstring& commandLine);
 
 // UTF-8 and UTF-16, both ways, for paths and arguments. Unpaired surrogates,
 // which Windows allows in file names, pass through as their three-byte

@@ -16,6 +16,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+#include <shellapi.h>
 
 namespace mpremark::test {
 namespace {
@@ -358,6 +359,171 @@ TEST(WindowsFiles, PathsBetweenUtf8AndUtf16)
     }
     EXPECT_EQ(WideFromUtf8("a\xff" "b\xc0\xaf"), (std::wstring{L'a', wchar_t(0xfffd), L'b', wchar_t(0xfffd),
                                                               wchar_t(0xfffd)}));
+}
+
+// The arguments split as the system's CommandLineToArgvW splits them, and
+// which of them are wildcard patterns: "*" or "?" in the last component,
+// none of them written in double quotes.
+TEST(WindowsCommandLine, SplitAsTheSystemSplitsWithThePatternsMarked)
+{
+    struct TCase {
+        std::wstring Line;
+        std::vector<bool> Patterns;
+    };
+    const std::vector<TCase> cases = {
+        {L"prog", {}},
+        {L"prog   ", {}},
+        {L"\"C:\\Program Files\\mpremark.exe\" comment -f Nas= *.mp", {false, false, false, true}},
+        {L"prog comment -f Nas=* tiles\\*.mp C:/maps/n37-0??.mp C:*.mp", {false, false, true, true, true, true}},
+        {L"prog \"*.mp\" \"tiles\\*.mp\" \"C:\\My Maps\"\\*.mp \"My Maps\\\"*.mp", {false, false, true, false}},
+        {L"prog *\"?\".mp a\"*\" ti*les\\a.mp \\\\?\\C:\\maps\\a.mp \\\\?\\C:\\maps\\*.mp",
+         {false, false, false, false, true}},
+        {L"prog a\\\\\"b c\" d\\\"e \"\" x\\\\y", {false, false, false, false}},
+        {L"prog \"a\"\"b\" \"a\"\"\"b\" a\"\"\"b\"\"\"\"c \"\"\"\"", {false, false}},
+        {L"prog\t\ta\t\"b\tc\"  \"", {false, false, false}},
+        {L"prog \"\x0433\x043e*\".mp \x0433\x043e*.mp", {false, true}},
+    };
+    for (const TCase& c : cases) {
+        const std::vector<TCommandLineArgument> split = SplitCommandLine(c.Line);
+        int count = 0;
+        wchar_t** system = ::CommandLineToArgvW(c.Line.c_str(), &count);
+        ASSERT_NE(system, nullptr);
+        std::vector<std::wstring> expected(system + 1, system + count);
+        ::LocalFree(system);
+        std::vector<std::wstring> texts;
+        std::vector<bool> patterns;
+        for (const TCommandLineArgument& argument : split) {
+            texts.push_back(argument.Text);
+            patterns.push_back(argument.Pattern);
+        }
+        EXPECT_EQ(texts, expected) << Utf8FromWide(c.Line);
+        EXPECT_EQ(patterns, c.Patterns) << Utf8FromWide(c.Line);
+    }
+}
+
+// The file calls get a path past MAX_PATH in its full form behind "\\?\";
+// a shorter one goes as it was given.
+TEST(WindowsFiles, LongPathsGoBehindThePrefix)
+{
+    std::vector<wchar_t> buffer(32768);
+    const std::wstring working(buffer.data(), ::GetCurrentDirectoryW(32768, buffer.data()));
+    ASSERT_GE(working.size(), 3u);
+    const std::wstring drive = working.substr(0, 2);
+    const std::wstring deep = std::wstring(100, L'a') + L"/" + std::wstring(100, L'b') + L"/" + std::wstring(100, L'c');
+    const std::wstring deepBack = std::wstring(100, L'a') + L"\\" + std::wstring(100, L'b') + L"\\" +
+                                  std::wstring(100, L'c');
+    const std::wstring inWorking = working.back() == L'\\' ? working : working + L"\\";
+    struct TCase {
+        std::wstring Path, Expected;
+    };
+    const std::vector<TCase> cases = {
+        {L"city.mp", L"city.mp"},
+        {L"maps/city.mp", L"maps/city.mp"},
+        {drive + L"\\maps\\city.mp", drive + L"\\maps\\city.mp"},
+        {deep + L"/city.mp", L"\\\\?\\" + inWorking + deepBack + L"\\city.mp"},
+        {drive + L"/x/../" + deep + L"/./city.mp", L"\\\\?\\" + drive + L"\\" + deepBack + L"\\city.mp"},
+        {L"\\\\server\\share\\" + deepBack, L"\\\\?\\UNC\\server\\share\\" + deepBack},
+        {L"\\\\?\\" + drive + L"\\" + deepBack, L"\\\\?\\" + drive + L"\\" + deepBack},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(SystemPathOf(c.Path), c.Expected) << Utf8FromWide(c.Path);
+}
+
+// Device names as the system resolves them; a file's path through the
+// device namespace, or behind "\\?\", is no device.
+TEST(WindowsFiles, DeviceNames)
+{
+    for (const wchar_t* device : {L"NUL", L"nul", L"Nul", L"\\\\.\\NUL", L"\\\\.\\nul", L"CON", L"con", L"COM1",
+                                  L"AUX", L"CONIN$", L"conout$", L"\\\\.\\pipe\\mpremark"})
+        EXPECT_TRUE(IsDevicePath(device)) << Utf8FromWide(device);
+    for (const wchar_t* file : {L"city.mp", L"NUL_out.mp", L"nul\\city.mp", L"COM0",
+                                L"\\\\.\\C:\\maps\\city.mp", L"\\\\?\\C:\\NUL"})
+        EXPECT_FALSE(IsDevicePath(file)) << Utf8FromWide(file);
+}
+
+// An output on a device is written into as it is made: no new file
+// anywhere, nothing to put in place. NUL read as a map is an empty one.
+TEST(WindowsFiles, TheNullDeviceAsInputAndOutput)
+{
+    TTempFolder folder;
+    WriteFile(folder / "map.mp", Map);
+    TWorkingFolder working(folder.Path());
+    for (const char* device : {"NUL", "nul", "\\\\.\\NUL"}) {
+        TPassOptions options;
+        options.OutputPath = device;
+        CommentOutLines("map.mp", Settings("Nas="), options);
+        UncommentLines("map.mp", Settings("Nas="), options);
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"}) << device;
+    }
+    TWindowsFileSystem files;
+    const std::unique_ptr<TInputFile> input = files.OpenInput("NUL");
+    char buffer[16];
+    EXPECT_EQ(input->Read(buffer, sizeof buffer), 0u);
+    TPassOptions options;
+    options.OutputPath = "out.mp";
+    CommentOutLines("NUL", Settings("Nas="), options);
+    EXPECT_EQ(ReadFile(folder / "out.mp"), "");
+}
+
+// A map 300 characters deep and its output beside it, by its absolute path
+// and by a relative one with "/".
+TEST(WindowsFiles, AMapPastMaxPath)
+{
+    TTempFolder folder;
+    std::wstring deep = folder.Path().wstring();
+    std::wstring relative;
+    while (deep.size() < 300) {
+        const std::wstring part = std::wstring(60, static_cast<wchar_t>(L'a' + relative.size() % 26));
+        deep += L"\\" + part;
+        relative += (relative.empty() ? L"" : L"/") + part;
+        ASSERT_TRUE(::CreateDirectoryW(SystemPathOf(deep).c_str(), nullptr)) << ::GetLastError();
+    }
+    const std::wstring map = deep + L"\\map.mp";
+    const auto write = [](const std::wstring& path, const std::string& bytes) {
+        const HANDLE file = ::CreateFileW(SystemPathOf(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        ::CloseHandle(file);
+    };
+    const auto read = [](const std::wstring& path) {
+        const HANDLE file = ::CreateFileW(SystemPathOf(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                          OPEN_EXISTING, 0, nullptr);
+        if (file == INVALID_HANDLE_VALUE)
+            return std::string("(none)");
+        std::string bytes(4096, '\0');
+        DWORD got = 0;
+        ::ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+        ::CloseHandle(file);
+        return bytes.substr(0, got);
+    };
+    write(map, Map);
+    CommentOutLines(Utf8FromWide(map), Settings("Nas="));
+    EXPECT_EQ(read(map + L"_out.mp"), Commented);
+    {
+        TWorkingFolder working(folder.Path());
+        TPassOptions options;
+        options.OutputPath = Utf8FromWide(relative + L"/second.mp");
+        CommentOutLines(Utf8FromWide(relative + L"/map.mp"), Settings("Nas="), options);
+    }
+    EXPECT_EQ(read(deep + L"\\second.mp"), Commented);
+    EXPECT_EQ(read(map), Map);
+    // Nothing else in the deepest folder; emptied for the folder's removal.
+    std::set<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW(SystemPathOf(deep + L"\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    do
+        names.insert(found.cFileName);
+    while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    EXPECT_EQ(names, (std::set<std::wstring>{L".", L"..", L"map.mp", L"map.mp_out.mp", L"second.mp"}));
+    for (const std::wstring& name : names)
+        ::DeleteFileW(SystemPathOf(deep + L"\\" + name).c_str());
+    while (deep.size() > folder.Path().wstring().size()) {
+        ::RemoveDirectoryW(SystemPathOf(deep).c_str());
+        deep = deep.substr(0, deep.find_last_of(L'\\'));
+    }
 }
 
 // A message to a console is shown as Unicode text, whatever the console's
