@@ -2,9 +2,11 @@
 // builds run from scripts.
 
 #include "CommandLine.h"
+#include "OwnConsole.h"
 #include "PassSummary.h"
 #include "Passes.h"
 #include "StdioFiles.h"
+#include "WildcardArguments.h"
 
 #include <clocale>
 #include <exception>
@@ -28,6 +30,28 @@ void Report(const std::string& file, const std::string& message)
     WriteMessage("mpremark: " + file + ": " + WithFullStop(message) + "\n");
 }
 
+// The FILEs to run, in order. On Windows the program expands the wildcards
+// of its FILE arguments itself; an --output then still takes one file.
+std::vector<TFileArgument> FileArguments(const TCommandLine& command, const TProgramArguments& arguments)
+{
+#ifdef _WIN32
+    std::vector<bool> patterns;
+    for (const std::size_t position : command.FilePositions)
+        patterns.push_back(position < arguments.Patterns.size() && arguments.Patterns[position]);
+    std::vector<TFileArgument> files = ExpandWildcards(command.Files, patterns);
+    if (command.HasOutput && files.size() != 1)
+        throw EUsageError("--output needs exactly one FILE; " + command.Files.front() + " matches " +
+                          std::to_string(files.size()) + " files");
+    return files;
+#else
+    (void)arguments;
+    std::vector<TFileArgument> files;
+    for (const std::string& file : command.Files)
+        files.push_back({file, std::nullopt});
+    return files;
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -37,9 +61,22 @@ int main(int argc, char** argv)
     // arguments come as UTF-8 (FileSystem.h).
     std::setlocale(LC_ALL, "");
     TCommandLine command;
+    std::vector<TFileArgument> files;
     try {
         const TProgramArguments arguments = ProgramArguments(argc, argv);
+#ifdef _WIN32
+        // Started by a double-click, with nothing to do: the usage stays on
+        // the screen until the user has read it.
+        if (arguments.Arguments.empty() && HasConsoleOfItsOwn()) {
+            const std::string help = HelpText;
+            const std::size_t paragraphEnd = help.find("\n\n");
+            ExplainAndWaitForAKey(paragraphEnd == std::string::npos ? help : help.substr(0, paragraphEnd + 1));
+            return ExitUsage;
+        }
+#endif
         command = ParseCommandLine(arguments.Arguments, arguments.Encoding);
+        if (command.Action == TCommandLine::TAction::Run)
+            files = FileArguments(command, arguments);
     } catch (const EUsageError& error) {
         WriteMessage(std::string("mpremark: ") + error.what() + "\n" +
                      "Try 'mpremark --help' for more information.\n");
@@ -55,16 +92,19 @@ int main(int argc, char** argv)
     }
 
     RemoveUnfinishedOutputsAtInterruption();
-    TStdioFiles files(SystemFiles());
+    TStdioFiles stdioFiles(SystemFiles());
     int status = 0;
-    for (const std::string& file : command.Files) {
+    for (const TFileArgument& argument : files) {
+        const std::string& file = argument.Path;
         TPassOptions options;
-        options.Files = &files;
+        options.Files = &stdioFiles;
         if (command.HasOutput)
             options.OutputPath = command.OutputPath;
         else if (file == "-")
             options.OutputPath = "-";
         try {
+            if (argument.Error)
+                throw *argument.Error;  // a pattern that matched no file
             TPassReport report;
             if (command.Verbose)
                 options.Report = &report;

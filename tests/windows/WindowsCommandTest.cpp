@@ -1,12 +1,15 @@
-// mpremark.exe run as a Windows program (CreateProcessW): exit codes,
-// standard error, the output bytes against the reference files, the
-// system's error codes, names and a fragment in Cyrillic from the wide
-// command line, and nothing left behind by a killed run.
+// mpremark.exe run as a Windows program (CreateProcessW, and through
+// cmd.exe where the shell matters): exit codes, standard error, the output
+// bytes against the reference files, the system's error codes, names and a
+// fragment in Cyrillic from the wide command line, nothing left behind by a
+// killed run, wildcards, devices, long paths, and a double-click's console.
 
 #include "CodePageMaps.h"
+#include "OwnConsole.h"
 #include "WindowsTestFolder.h"
 
 #include <gtest/gtest.h>
+
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -64,6 +67,39 @@ HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition)
                          disposition, 0, nullptr);
 }
 
+// The program's path with "\\" between its parts, as cmd.exe takes it.
+std::wstring ProgramForCmd()
+{
+    std::wstring path = WideFromUtf8(Program);
+    for (wchar_t& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
+// Starts commandLine in folder (application null: found by the system
+// through the PATH), its standard streams on the handles unless all three
+// are null, with the creation flags given.
+PROCESS_INFORMATION StartCommandLine(const wchar_t* application, std::wstring commandLine, const TTempFolder& folder,
+                                     HANDLE in, HANDLE out, HANDLE err, DWORD flags = 0)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    const bool redirected = in || out || err;
+    if (redirected) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+    }
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(application, commandLine.data(), nullptr, nullptr, redirected ? TRUE : FALSE, flags,
+                          nullptr, folder.Path().wstring().c_str(), &startup, &process))
+        throw std::runtime_error("cannot start " + Utf8FromWide(commandLine) + ": error " +
+                                 std::to_string(::GetLastError()));
+    return process;
+}
+
 // Starts the program in folder with its standard streams on the handles.
 PROCESS_INFORMATION Start(const std::vector<std::string>& arguments, const TTempFolder& folder, HANDLE in,
                           HANDLE out, HANDLE err)
@@ -71,17 +107,7 @@ PROCESS_INFORMATION Start(const std::vector<std::string>& arguments, const TTemp
     std::wstring commandLine = Quoted(WideFromUtf8(Program));
     for (const std::string& argument : arguments)
         commandLine += L" " + Quoted(WideFromUtf8(argument));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = in;
-    startup.hStdOutput = out;
-    startup.hStdError = err;
-    PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(WideFromUtf8(Program).c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                          folder.Path().wstring().c_str(), &startup, &process))
-        throw std::runtime_error("cannot start " + Program + ": error " + std::to_string(::GetLastError()));
-    return process;
+    return StartCommandLine(WideFromUtf8(Program).c_str(), commandLine, folder, in, out, err);
 }
 
 struct TResult {
@@ -90,9 +116,10 @@ struct TResult {
     std::string Err;
 };
 
-// Runs the program in folder, standard input from a file, and waits for it.
-TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder& folder,
-                   const std::string& input = "")
+// Runs a program in folder by start (given the three handles), standard
+// input from a file, and waits for it.
+template <typename TStart>
+TResult RunWith(const TStart& start, const TTempFolder& folder, const std::string& input)
 {
     const std::string in = folder / ".stdin", out = folder / ".stdout", err = folder / ".stderr";
     WriteFile(in, input);
@@ -101,7 +128,7 @@ TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder&
         const THandle inHandle(Inheritable(in, GENERIC_READ, OPEN_EXISTING));
         const THandle outHandle(Inheritable(out, GENERIC_WRITE, CREATE_ALWAYS));
         const THandle errHandle(Inheritable(err, GENERIC_WRITE, CREATE_ALWAYS));
-        const PROCESS_INFORMATION process = Start(arguments, folder, inHandle.Get(), outHandle.Get(), errHandle.Get());
+        const PROCESS_INFORMATION process = start(inHandle.Get(), outHandle.Get(), errHandle.Get());
         const THandle processHandle(process.hProcess), thread(process.hThread);
         ::WaitForSingleObject(process.hProcess, INFINITE);
         ::GetExitCodeProcess(process.hProcess, &result.Status);
@@ -111,6 +138,31 @@ TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder&
     for (const std::string& name : {in, out, err})
         ::DeleteFileW(WideFromUtf8(name).c_str());
     return result;
+}
+
+// Runs the program in folder, standard input from a file, and waits for it.
+TResult RunProgram(const std::vector<std::string>& arguments, const TTempFolder& folder,
+                   const std::string& input = "")
+{
+    return RunWith([&](HANDLE in, HANDLE out, HANDLE err) { return Start(arguments, folder, in, out, err); }, folder,
+                   input);
+}
+
+// Runs a command line through cmd.exe in folder, as typed at its prompt.
+TResult RunCmd(const std::wstring& typed, const TTempFolder& folder)
+{
+    // /s: cmd.exe takes what is between the outer quotes as it is.
+    const std::wstring line = L"cmd.exe /s /c \"" + typed + L"\"";
+    return RunWith([&](HANDLE in, HANDLE out, HANDLE err) {
+        return StartCommandLine(nullptr, line, folder, in, out, err);
+    }, folder, "");
+}
+
+// Runs the program through cmd.exe in folder, with the rest of its command
+// line as a user types it after the program's name.
+TResult RunThroughCmd(const std::wstring& rest, const TTempFolder& folder)
+{
+    return RunCmd(L"\"" + ProgramForCmd() + L"\" " + rest, folder);
 }
 
 TEST(WindowsCommand, CommentAndUncommentTheSample)
@@ -293,6 +345,387 @@ TEST(WindowsCommand, AKilledRunLeavesNothing)
     ::WaitForSingleObject(process.hProcess, INFINITE);
     EXPECT_EQ(folder.Names(), std::set<std::string>{"out.mp"});
     EXPECT_EQ(ReadFile(folder / "out.mp"), "earlier");
+}
+
+const std::string MapWithNas = "[POI]\r\nNas=1\r\nLabel=x\r\n[END]\r\n";
+const std::string NasCommented = "; Nas=1\r\n[POI]\r\nLabel=x\r\n[END]\r\n";
+const std::string Gorod = "\xd0\x93\xd0\xbe\xd1\x80\xd0\xbe\xd0\xb4";  // Город
+const std::string Karta = "\xd0\xba\xd0\xb0\xd1\x80\xd1\x82\xd0\xb0";  // карта
+
+// cmd.exe hands "*.mp" to the program, which expands it: files with Latin
+// and Cyrillic names in any letter case, an earlier output among them (as
+// Windows' own wildcards match it), a folder left out; the patterns are
+// all expanded before the first file is done.
+TEST(WindowsCommand, WildcardsThroughCmd)
+{
+    TTempFolder folder;
+    for (const std::string& name : std::vector<std::string>{"a.mp", "B.MP", Gorod + ".mp", Karta + ".mp"})
+        WriteFile(folder / name, MapWithNas);
+    WriteFile(folder / "a.mp_out.mp", "earlier");
+    WriteFile(folder / "notes.txt", "notes");
+    std::filesystem::create_directory(PathOf(folder / "dir.mp"));
+    std::filesystem::create_directory(PathOf(folder / "tiles"));
+    WriteFile(folder / "tiles\\n37-001.mp", MapWithNas);
+    WriteFile(folder / "tiles\\N37-002.mp", MapWithNas);
+
+    TResult result = RunThroughCmd(L"comment -f Nas= *.mp", folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(folder.Names(),
+              (std::set<std::string>{"a.mp", "a.mp_out.mp", "a.mp_out.mp_out.mp", "B.MP", "B.MP_out.mp",
+                                     Gorod + ".mp", Gorod + ".mp_out.mp", Karta + ".mp", Karta + ".mp_out.mp",
+                                     "dir.mp", "notes.txt", "tiles"}));
+    for (const std::string& output : std::vector<std::string>{"a.mp_out.mp", "a.mp_out.mp_out.mp", "B.MP_out.mp", Gorod + ".mp_out.mp"})
+        EXPECT_EQ(ReadFile(folder / output), NasCommented) << output;
+
+    result = RunThroughCmd(L"uncomment -f Nas= tiles\\n37-0??.mp", folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    std::set<std::string> tiles;
+    for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder / "tiles")))
+        tiles.insert(Utf8FromWide(entry.path().filename().wstring()));
+    EXPECT_EQ(tiles, (std::set<std::string>{"n37-001.mp", "n37-001.mp_out.mp", "N37-002.mp", "N37-002.mp_out.mp"}));
+}
+
+// What is not expanded: a pattern in double quotes (the system refuses "*"
+// in a name), the fragment, the output's name; and a pattern that finds
+// nothing is that argument's error while the other files are done.
+TEST(WindowsCommand, WhatIsNotExpanded)
+{
+    TTempFolder folder;
+    WriteFile(folder / "a.mp", MapWithNas);
+    WriteFile(folder / "b.mp", MapWithNas);
+    WriteFile(folder / "Nas=1", "a name the fragment would match as a pattern");
+    WriteFile(folder / "out1.mp", "earlier");
+    std::filesystem::create_directory(PathOf(folder / "tiles"));
+    struct TCase {
+        std::wstring Rest;
+        DWORD Status;
+        std::string Err;
+        std::set<std::string> New;
+    };
+    const std::vector<TCase> cases = {
+        {L"comment -f Nas= \"*.mp\"", 1, "mpremark: *.mp: I/O error 123.\r\n", {}},
+        {L"comment -f Nas= \"tiles\\*.mp\"", 1, "mpremark: tiles\\*.mp: I/O error 123.\r\n", {}},
+        {L"comment -f Nas= a.mp *.xyz b.mp", 1, "mpremark: *.xyz: File not found.\r\n",
+         {"a.mp_out.mp", "b.mp_out.mp"}},
+        {L"comment -f Nas= -o out*.mp a.mp", 1, "mpremark: out*.mp: I/O error 123.\r\n", {}},
+        {L"comment -f Nas= -o one.mp *.mp", 2,
+         "mpremark: --output needs exactly one FILE; *.mp matches 3 files\r\n"
+         "Try 'mpremark --help' for more information.\r\n",
+         {}},
+        {L"comment -f Nas= -o one.mp a*.mp", 0, "", {"one.mp"}},
+    };
+    const std::set<std::string> before = folder.Names();
+    for (const TCase& c : cases) {
+        const TResult result = RunThroughCmd(c.Rest, folder);
+        EXPECT_EQ(result.Status, c.Status) << Utf8FromWide(c.Rest);
+        EXPECT_EQ(result.Err, c.Err) << Utf8FromWide(c.Rest);
+        std::set<std::string> expected = before;
+        expected.insert(c.New.begin(), c.New.end());
+        EXPECT_EQ(folder.Names(), expected) << Utf8FromWide(c.Rest);
+        for (const std::string& name : c.New)
+            ::DeleteFileW(WideFromUtf8(folder / name).c_str());
+    }
+    EXPECT_EQ(ReadFile(folder / "out1.mp"), "earlier");
+
+    // The fragment "Nas=*" is text, whatever file "Nas=*" would match.
+    WriteFile(folder / "star.mp", "[POI]\r\nNas=*\r\nLabel=x\r\n[END]\r\n");
+    const TResult result = RunThroughCmd(L"comment -f Nas=* -o - star.mp", folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, "; Nas=*\r\n[POI]\r\nLabel=x\r\n[END]\r\n");
+}
+
+// A batch file over a folder of tiles, as a map maker writes one.
+TEST(WindowsCommand, ABatchFileOverAFolderOfTiles)
+{
+    TTempFolder folder;
+    std::filesystem::create_directory(PathOf(folder / "tiles"));
+    for (const std::string& name : std::vector<std::string>{"n37-001.mp", "n37-002.mp", Gorod + "-003.mp"})
+        WriteFile(folder / "tiles\\" + name, MapWithNas);
+    WriteFile(folder / "tiles.bat", "@echo off\r\n\"" + Utf8FromWide(ProgramForCmd()) +
+                                        "\" comment -f Nas= tiles\\*.mp\r\n"
+                                        "if errorlevel 1 exit /b 1\r\n"
+                                        "echo done\r\n");
+    const TResult result = RunCmd(L"tiles.bat", folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    for (const std::string& name : std::vector<std::string>{"n37-001.mp", "n37-002.mp", Gorod + "-003.mp"})
+        EXPECT_EQ(ReadFile(folder / "tiles\\" + name + "_out.mp"), NasCommented) << name;
+}
+
+// The null device as the output in any spelling the system takes, written
+// through: no file made, nothing moved; as FILE it reads as an empty map.
+TEST(WindowsCommand, TheNullDevice)
+{
+    TTempFolder folder;
+    WriteFile(folder / "a.mp", MapWithNas);
+    for (const char* device : {"NUL", "nul", "\\\\.\\NUL"}) {
+        const TResult result = RunProgram({"comment", "-f", "Nas=", "-o", device, "a.mp"}, folder);
+        EXPECT_EQ(result.Status, 0u) << device;
+        EXPECT_EQ(result.Err, "") << device;
+        EXPECT_EQ(folder.Names(), std::set<std::string>{"a.mp"}) << device;
+    }
+    TResult result = RunThroughCmd(L"uncomment -f Nas= -o NUL a.mp", folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    result = RunProgram({"comment", "-f", "Nas=", "-o", "-", "NUL"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"a.mp"});
+}
+
+// The characters of a console's screen, row after row, up to the cursor;
+// a line longer than a row goes on in the next one as it was written.
+std::wstring ScreenCells(HANDLE screen, std::size_t& width)
+{
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!::GetConsoleScreenBufferInfo(screen, &info))
+        return {};
+    width = static_cast<std::size_t>(info.dwSize.X);
+    std::wstring cells(width * info.dwCursorPosition.Y + info.dwCursorPosition.X, L' ');
+    DWORD read = 0;
+    ::ReadConsoleOutputCharacterW(screen, cells.data(), static_cast<DWORD>(cells.size()), COORD{0, 0}, &read);
+    cells.resize(read);
+    return cells;
+}
+
+// The text of a console's screen up to the cursor, each row ending in "\n"
+// but the cursor's own, blanks at the ends of rows left out.
+std::string ScreenText(HANDLE screen)
+{
+    std::size_t width = 1;
+    const std::wstring cells = ScreenCells(screen, width);
+    std::string text;
+    for (std::size_t start = 0; start < cells.size(); start += width) {
+        std::wstring row = cells.substr(start, width);
+        row.erase(row.find_last_not_of(L' ') + 1);
+        text += Utf8FromWide(row) + (start + width <= cells.size() ? "\n" : "");
+    }
+    return text;
+}
+
+// A console of the test's own, freed with the object; the programs it
+// starts without a console of their own share it.
+class TTestConsole {
+public:
+    TTestConsole()
+    {
+        ::FreeConsole();
+        if (!::AllocConsole())
+            throw std::runtime_error("no console: error " + std::to_string(::GetLastError()));
+        Screen_ = ::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
+    }
+    ~TTestConsole()
+    {
+        ::CloseHandle(Screen_);
+        ::FreeConsole();
+    }
+    TTestConsole(const TTestConsole&) = delete;
+    TTestConsole& operator=(const TTestConsole&) = delete;
+    std::string Text() const { return ScreenText(Screen_); }
+
+private:
+    HANDLE Screen_;
+};
+
+// -o CON writes the result to the console, as it is made.
+TEST(WindowsCommand, TheConsoleAsOutput)
+{
+    TTempFolder folder;
+    WriteFile(folder / "a.mp", MapWithNas);
+    const TTestConsole console;
+    const TResult result = RunProgram({"comment", "-f", "Nas=", "-o", "CON", "a.mp"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(console.Text(), "; Nas=1\n[POI]\nLabel=x\n[END]\n");
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"a.mp"});
+}
+
+// A map 300 characters deep: by its absolute path, by a relative one with
+// "/", and by a pattern in its folder; each output beside it.
+TEST(WindowsCommand, AMapPastMaxPath)
+{
+    TTempFolder folder;
+    std::wstring deep = folder.Path().wstring();
+    std::string relative;
+    while (deep.size() < 300) {
+        const std::string part(60, static_cast<char>('a' + relative.size() % 26));
+        deep += L"\\" + WideFromUtf8(part);
+        relative += (relative.empty() ? "" : "/") + part;
+        ASSERT_TRUE(::CreateDirectoryW(SystemPathOf(deep).c_str(), nullptr)) << ::GetLastError();
+    }
+    const std::string map = Utf8FromWide(deep) + "\\map.mp";
+    {
+        const THandle file(::CreateFileW(SystemPathOf(WideFromUtf8(map)).c_str(), GENERIC_WRITE, 0, nullptr,
+                                         CREATE_NEW, 0, nullptr));
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(file.Get(), MapWithNas.data(), static_cast<DWORD>(MapWithNas.size()), &written,
+                                nullptr));
+    }
+    const auto read = [](const std::string& path) {
+        const THandle file(::CreateFileW(SystemPathOf(WideFromUtf8(path)).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                         nullptr, OPEN_EXISTING, 0, nullptr));
+        std::string bytes(4096, '\0');
+        DWORD got = 0;
+        if (file.Get() == INVALID_HANDLE_VALUE || !::ReadFile(file.Get(), bytes.data(), 4096, &got, nullptr))
+            return std::string("(none)");
+        return bytes.substr(0, got);
+    };
+    TResult result = RunProgram({"comment", "-f", "Nas=", map}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(read(map + "_out.mp"), NasCommented);
+    result = RunProgram({"comment", "-f", "Nas=", "-o", relative + "/second.mp", relative + "/map.mp"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(read(Utf8FromWide(deep) + "\\second.mp"), NasCommented);
+    result = RunProgram({"comment", "-f", "Nas=", "-o", relative + "/third.mp", relative + "/map*.mp"}, folder);
+    EXPECT_EQ(result.Status, 2u) << "two maps match";
+    result = RunProgram({"comment", "-f", "Nas=", "-o", relative + "/third.mp", relative + "/ma?.mp"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(read(Utf8FromWide(deep) + "\\third.mp"), NasCommented);
+
+    for (const wchar_t* name : {L"map.mp", L"map.mp_out.mp", L"second.mp", L"third.mp"})
+        EXPECT_TRUE(::DeleteFileW(SystemPathOf(deep + L"\\" + name).c_str())) << Utf8FromWide(name);
+    while (deep.size() > folder.Path().wstring().size()) {
+        EXPECT_TRUE(::RemoveDirectoryW(SystemPathOf(deep).c_str())) << "not empty: " << Utf8FromWide(deep);
+        deep = deep.substr(0, deep.find_last_of(L'\\'));
+    }
+}
+
+// Under Wine, a console made for a program shows nothing without an X
+// display: the tests of a program's own console need one. On Windows they
+// always run.
+bool ConsolesCanBeMade()
+{
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+    return !wine || ::GetEnvironmentVariableW(L"DISPLAY", nullptr, 0) > 0;
+}
+
+// Waits at most a minute for process to end (a program that waits for a
+// key it will never get is ended), and gives its exit code.
+DWORD ExitCodeOf(HANDLE process)
+{
+    if (::WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process, 99);
+        ::WaitForSingleObject(process, INFINITE);
+    }
+    DWORD status = 0;
+    ::GetExitCodeProcess(process, &status);
+    return status;
+}
+
+INPUT_RECORD KeyDown(WORD key, wchar_t character)
+{
+    INPUT_RECORD record{};
+    record.EventType = KEY_EVENT;
+    record.Event.KeyEvent.bKeyDown = TRUE;
+    record.Event.KeyEvent.wRepeatCount = 1;
+    record.Event.KeyEvent.wVirtualKeyCode = key;
+    record.Event.KeyEvent.uChar.UnicodeChar = character;
+    return record;
+}
+
+// Started as Explorer starts it (a console of its own) and with no
+// argument, the program shows its usage and where the window program is,
+// and waits for a key; Shift alone is no such key.
+TEST(WindowsCommand, ADoubleClickExplainsAndWaitsForAKey)
+{
+    if (!ConsolesCanBeMade())
+        GTEST_SKIP() << "no X display for Wine's consoles: run under Xvfb (scripts/check-windows does)";
+    TTempFolder folder;
+    ::FreeConsole();
+    ASSERT_EQ(::FindWindowW(nullptr, ConsoleTitle), nullptr) << "a window of another run is still open";
+    const PROCESS_INFORMATION process = StartCommandLine(WideFromUtf8(Program).c_str(), Quoted(WideFromUtf8(Program)),
+                                                         folder, nullptr, nullptr, nullptr, CREATE_NEW_CONSOLE);
+    const THandle processHandle(process.hProcess), thread(process.hThread);
+    // Attached only once the program has found the console its own and
+    // titled its window: attached before, the test would share it.
+    bool titled = false;
+    for (int attempt = 0; attempt < 600 && !titled; ++attempt) {
+        titled = ::FindWindowW(nullptr, ConsoleTitle) != nullptr;
+        if (!titled && ::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
+            break;
+    }
+    ASSERT_TRUE(titled) << "no window titled " << Utf8FromWide(ConsoleTitle);
+    ASSERT_TRUE(::AttachConsole(process.dwProcessId)) << "the program's console is gone: " << ::GetLastError();
+    const THandle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr));
+    const THandle input(::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr));
+    std::string text;
+    for (int attempt = 0; attempt < 600 && text.find("Press any key") == std::string::npos; ++attempt) {
+        ::Sleep(50);
+        text = ScreenText(screen.Get());
+    }
+    EXPECT_EQ(text.rfind("Usage: mpremark comment --fragment TEXT", 0), 0u) << text;
+    std::wstring programFolder = WideFromUtf8(Program);
+    programFolder = programFolder.substr(0, programFolder.find_last_of(L"\\/"));
+    for (wchar_t& c : programFolder)
+        if (c == L'/')
+            c = L'\\';
+    // The line is as long as it is: the console wraps it at its width.
+    std::size_t width = 1;
+    const std::string cells = Utf8FromWide(ScreenCells(screen.Get(), width));
+    EXPECT_NE(cells.find("mpremark.exe is a command-line program, to run from a command prompt or a batch file; "
+                             "the window is mpremark-gui.exe, beside it in " + Utf8FromWide(programFolder) + "."),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\nPress any key to close this window."), std::string::npos) << text;
+
+    const INPUT_RECORD keys[] = {KeyDown(VK_SHIFT, 0), KeyDown('X', L'x')};
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteConsoleInputW(input.Get(), keys, 2, &written));
+    EXPECT_EQ(ExitCodeOf(process.hProcess), 2u);
+    // Both were read: the program waited for them, Shift did not end it.
+    DWORD left = 99;
+    EXPECT_TRUE(::GetNumberOfConsoleInputEvents(input.Get(), &left));
+    EXPECT_EQ(left, 0u);
+    ::FreeConsole();
+}
+
+// From a console window, from a script, or with its standard streams
+// redirected, the program with no argument ends at once with its usage
+// error, whatever console it has.
+TEST(WindowsCommand, NoWaitFromAConsoleAScriptOrWithRedirectedStreams)
+{
+    if (!ConsolesCanBeMade())
+        GTEST_SKIP() << "no X display for Wine's consoles: run under Xvfb (scripts/check-windows does)";
+    TTempFolder folder;
+    {
+        // Sharing the console of the program that started it, as from cmd.exe.
+        const TTestConsole console;
+        const PROCESS_INFORMATION process = StartCommandLine(
+            WideFromUtf8(Program).c_str(), Quoted(WideFromUtf8(Program)), folder, nullptr, nullptr, nullptr);
+        const THandle processHandle(process.hProcess), thread(process.hThread);
+        EXPECT_EQ(ExitCodeOf(process.hProcess), 2u);
+        EXPECT_EQ(console.Text().rfind("mpremark: missing command (comment or uncomment)\n", 0), 0u)
+            << console.Text();
+        EXPECT_EQ(console.Text().find("Press any key"), std::string::npos) << console.Text();
+    }
+    {
+        // A script in a console of its own: the console is the script's too.
+        const PROCESS_INFORMATION process =
+            StartCommandLine(nullptr, L"cmd.exe /s /c \"\"" + ProgramForCmd() + L"\"\"", folder, nullptr, nullptr,
+                             nullptr, CREATE_NEW_CONSOLE);
+        const THandle processHandle(process.hProcess), thread(process.hThread);
+        EXPECT_EQ(ExitCodeOf(process.hProcess), 2u);
+    }
+    // A console of its own, the standard streams redirected.
+    const TResult result = RunWith(
+        [&](HANDLE in, HANDLE out, HANDLE err) {
+            return StartCommandLine(WideFromUtf8(Program).c_str(), Quoted(WideFromUtf8(Program)), folder, in, out,
+                                    err, CREATE_NEW_CONSOLE);
+        },
+        folder, "");
+    EXPECT_EQ(result.Status, 2u);
+    EXPECT_EQ(result.Err.rfind("mpremark: missing command (comment or uncomment)\r\n", 0), 0u) << result.Err;
 }
 
 }  // namespace
