@@ -2,7 +2,8 @@
 // cmd.exe where the shell matters): exit codes, standard error, the output
 // bytes against the reference files, the system's error codes, names and a
 // fragment in Cyrillic from the wide command line, nothing left behind by a
-// killed run, wildcards, devices, long paths, and a double-click's console.
+// killed run, wildcards, devices, long paths, the version information and
+// manifest of both programs, and a double-click's console.
 
 #include "CodePageMaps.h"
 #include "OwnConsole.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cwchar>
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -595,6 +597,83 @@ TEST(WindowsCommand, AMapPastMaxPath)
     while (deep.size() > folder.Path().wstring().size()) {
         EXPECT_TRUE(::RemoveDirectoryW(SystemPathOf(deep).c_str())) << "not empty: " << Utf8FromWide(deep);
         deep = deep.substr(0, deep.find_last_of(L'\\'));
+    }
+}
+
+// A value of the version information of the program at path.
+std::wstring VersionValue(const std::vector<char>& version, const std::wstring& name)
+{
+    wchar_t* value = nullptr;
+    UINT length = 0;
+    if (!::VerQueryValueW(version.data(), (L"\\StringFileInfo\\040904B0\\" + name).c_str(),
+                          reinterpret_cast<void**>(&value), &length) || !value)
+        return L"(none)";
+    return value;
+}
+
+// The manifest the program at path carries, as the system reads it.
+std::string ManifestOf(const std::wstring& path)
+{
+    const HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    if (!module)
+        return "(no module)";
+    std::string manifest = "(no manifest)";
+    if (const HRSRC resource = ::FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)))
+        if (const HGLOBAL loaded = ::LoadResource(module, resource))
+            manifest.assign(static_cast<const char*>(::LockResource(loaded)), ::SizeofResource(module, resource));
+    ::FreeLibrary(module);
+    return manifest;
+}
+
+// Both programs carry the version information Explorer shows and a
+// manifest that declares the Windows versions and long paths, and no
+// active code page of its own.
+TEST(WindowsCommand, BothProgramsCarryVersionInformationAndAManifest)
+{
+    struct TProgram {
+        std::string Path, FileName;
+    };
+    std::vector<TProgram> programs = {{Program, "mpremark.exe"}};
+#ifdef MPREMARK_GUI_PROGRAM
+    programs.push_back({MPREMARK_GUI_PROGRAM, "mpremark-gui.exe"});
+#endif
+    const std::wstring version = WideFromUtf8(MPREMARK_VERSION);
+    unsigned major = 0, minor = 0, patch = 0;
+    ASSERT_EQ(std::swscanf(version.c_str(), L"%u.%u.%u", &major, &minor, &patch), 3);
+    for (const TProgram& program : programs) {
+        const std::wstring path = WideFromUtf8(program.Path);
+        std::vector<char> info(::GetFileVersionInfoSizeW(path.c_str(), nullptr));
+        ASSERT_FALSE(info.empty()) << program.FileName;
+        ASSERT_TRUE(::GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(info.size()), info.data()));
+        VS_FIXEDFILEINFO* fixed = nullptr;
+        UINT length = 0;
+        ASSERT_TRUE(::VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+        EXPECT_EQ(fixed->dwFileVersionMS, (major << 16) | minor) << program.FileName;
+        EXPECT_EQ(fixed->dwFileVersionLS, patch << 16) << program.FileName;
+        EXPECT_EQ(fixed->dwProductVersionMS, (major << 16) | minor) << program.FileName;
+        EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP)) << program.FileName;
+        EXPECT_EQ(VersionValue(info, L"ProductName"), L"mpremark") << program.FileName;
+        EXPECT_EQ(VersionValue(info, L"ProductVersion"), version) << program.FileName;
+        EXPECT_EQ(VersionValue(info, L"FileVersion"), version) << program.FileName;
+        EXPECT_EQ(VersionValue(info, L"OriginalFilename"), WideFromUtf8(program.FileName));
+        EXPECT_EQ(VersionValue(info, L"CompanyName"), L"the mpremark developers") << program.FileName;
+        EXPECT_EQ(VersionValue(info, L"LegalCopyright"), L"MIT licence") << program.FileName;
+        const std::wstring description = VersionValue(info, L"FileDescription");
+        const std::wstring name = WideFromUtf8(program.FileName.substr(0, program.FileName.size() - 4));
+        EXPECT_EQ(description.rfind(name + L": comment out and uncomment", 0), 0u) << Utf8FromWide(description);
+
+        const std::string manifest = ManifestOf(path);
+        EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/WindowsSettings\">"
+                                "true</longPathAware>"),
+                  std::string::npos)
+            << program.FileName << ": " << manifest;
+        EXPECT_NE(manifest.find("<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"), std::string::npos)
+            << program.FileName << " for Windows 10 and 11";
+        EXPECT_NE(manifest.find("version=\"" + std::to_string(major) + "." + std::to_string(minor) + "." +
+                                std::to_string(patch) + ".0\""),
+                  std::string::npos)
+            << program.FileName;
+        EXPECT_EQ(manifest.find("activeCodePage"), std::string::npos) << program.FileName;
     }
 }
 
