@@ -49,6 +49,11 @@ const char* const HelpText =
     "a map that declares no code page, and --raw-fragment, take it in the\n"
     "ANSI code page.\n"
     "\n"
+    "On Windows the command expands * and ? in the last part of each FILE\n"
+    "itself, as Windows programs do (not within double quotes; a pattern that\n"
+    "matches no file fails on its own), and an output of NUL or CON is\n"
+    "written into the null device or the console.\n"
+    "\n"
     "Exit status: 0 if every file was done, 1 if a file failed, 2 if the\n"
     "command line was wrong.\n";
 
