@@ -55,7 +55,8 @@ std::wstring SystemPathOf(const std::wstring& path);
 // CONIN$ and CONOUT$, which CreateFileW takes for the console. Which names
 // are devices is the system's own to say: NUL, CON, AUX, PRN, COM1-9 and
 // LPT1-9 in any letter case; Windows 10 and Wine also with an extension
-// (nul.txt) and in any folder (C:\maps\NUL), Windows 11 fewer. A path
+// (nul.txt) and in any folder (C:\maps\NUL), later versions may take
+// fewer. A path
 // through the same namespace ("\\.\C:\maps\city.mp") is a file's.
 bool IsDevicePath(const std::wstring& path);
 
