@@ -52,7 +52,8 @@ if [ -z "$function" ]; then
   exit 1
 fi
 
-cd "$folder" || exit 1
+mkdir "$folder/files"
+cd "$folder/files" || exit 1
 mkdir maps
 touch -- city.mp town.MP 'two words.mp' notes.txt -dash.mp maps/north.mp maps/north.txt
 
