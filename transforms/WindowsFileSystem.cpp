@@ -459,17 +459,17 @@ std::wstring SystemPathOf(const std::wstring& path)
 
 bool IsDevicePath(const std::wstring& path)
 {
-    if (StartsWith(path, L"\\\\?\\"))
-        return false;
     // CreateFileW takes these two names for the console before any path.
     for (const wchar_t* console : {L"CONIN$", L"CONOUT$"})
         if (::CompareStringOrdinal(path.c_str(), static_cast<int>(path.size()), console, -1, TRUE) == CSTR_EQUAL)
             return true;
-    const std::wstring full = FullPathOf(path);
-    if (!StartsWith(full, L"\\\\.\\"))
+    // A path behind "\\?\" is taken as it is written, without the system's
+    // device names; one behind "\\.\", and any other, as the system makes it.
+    const std::wstring full = StartsWith(path, L"\\\\?\\") ? path : FullPathOf(path);
+    if (!StartsWith(full, L"\\\\.\\") && !StartsWith(full, L"\\\\?\\"))
         return false;
-    // "\\.\NUL", "\\.\COM1", "\\.\CONOUT$"...; "\\.\C:\maps\city.mp" is a
-    // file's path through the same namespace.
+    // "\\.\NUL", "\\?\NUL", "\\.\COM1", "\\.\CONOUT$"...; "\\.\C:\maps\city.mp"
+    // and "\\?\C:\maps\NUL" are files' paths through the same namespaces.
     const std::wstring name = full.substr(4);
     return name.find(L'\\') == std::wstring::npos || StartsWithAnyCase(name, L"pipe\\") ||
            StartsWithAnyCase(name, L"mailslot\\");

@@ -51,13 +51,13 @@ EInOutError ErrorFromWindows(unsigned long code, const std::string& path);
 std::wstring SystemPathOf(const std::wstring& path);
 
 // Whether path names a device as the system resolves it: a name whose full
-// form (GetFullPathNameW) is "\\.\NAME" or a pipe or mail slot there, and
-// CONIN$ and CONOUT$, which CreateFileW takes for the console. Which names
-// are devices is the system's own to say: NUL, CON, AUX, PRN, COM1-9 and
-// LPT1-9 in any letter case; Windows 10 and Wine also with an extension
-// (nul.txt) and in any folder (C:\maps\NUL), later versions may take
-// fewer. A path
-// through the same namespace ("\\.\C:\maps\city.mp") is a file's.
+// form (GetFullPathNameW) is "\\.\NAME" or a pipe or mail slot there,
+// "\\?\NAME" as written, and CONIN$ and CONOUT$, which CreateFileW takes
+// for the console. Which names are devices is the system's own to say: NUL,
+// CON, AUX, PRN, COM1-9 and LPT1-9 in any letter case; Windows 10 and Wine
+// also with an extension (nul.txt) and in any folder (C:\maps\NUL), later
+// versions may take fewer. A path with a folder behind either prefix
+// ("\\.\C:\maps\city.mp", "\\?\C:\maps\NUL") is a file's.
 bool IsDevicePath(const std::wstring& path);
 
 // One argument of a Windows command line, and whether it is a wildcard

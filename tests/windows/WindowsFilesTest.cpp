@@ -434,7 +434,7 @@ TEST(WindowsFiles, LongPathsGoBehindThePrefix)
 TEST(WindowsFiles, DeviceNames)
 {
     for (const wchar_t* device : {L"NUL", L"nul", L"Nul", L"\\\\.\\NUL", L"\\\\.\\nul", L"CON", L"con", L"COM1",
-                                  L"AUX", L"CONIN$", L"conout$", L"\\\\.\\pipe\\mpremark"})
+                                  L"AUX", L"CONIN$", L"conout$", L"\\\\.\\pipe\\mpremark", L"\\\\?\\NUL"})
         EXPECT_TRUE(IsDevicePath(device)) << Utf8FromWide(device);
     for (const wchar_t* file : {L"city.mp", L"NUL_out.mp", L"nul\\city.mp", L"COM0",
                                 L"\\\\.\\C:\\maps\\city.mp", L"\\\\?\\C:\\NUL"})
@@ -448,7 +448,7 @@ TEST(WindowsFiles, TheNullDeviceAsInputAndOutput)
     TTempFolder folder;
     WriteFile(folder / "map.mp", Map);
     TWorkingFolder working(folder.Path());
-    for (const char* device : {"NUL", "nul", "\\\\.\\NUL"}) {
+    for (const char* device : {"NUL", "nul", "\\\\.\\NUL", "\\\\?\\NUL"}) {
         TPassOptions options;
         options.OutputPath = device;
         CommentOutLines("map.mp", Settings("Nas="), options);
