@@ -11,32 +11,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace mpremark::test {
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-}
-
 TPassReport ReportOf(TPass pass, const std::string& input, const TScanSettings& settings, std::string* output = nullptr,
                      std::size_t holdLimit = THeldLines::DefaultMemoryLimit)
 {
-    TMemoryFiles files;
-    files.Files["map.mp"] = input;
     TPassReport report;
     report.LinesMoved = -1;  // so that a report never filled shows
-    TPassOptions options;
-    options.Files = &files;
-    options.HoldLimit = holdLimit;
-    options.Report = &report;
-    RunPass(pass, "map.mp", settings, options);
+    const std::string written = RunOnText(pass, input, settings, holdLimit, 0, &report);
     if (output)
-        *output = files.Files.at("map.mp_out.mp");
+        *output = written;
     return report;
 }
 
@@ -99,16 +85,14 @@ TEST(PassReport, RealMaps)
     const std::filesystem::path corpus = MPREMARK_CORPUS;
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "no corpus at " << corpus;
-    int maps = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".mp")
-            continue;
-        ++maps;
-        const std::string input = ReadBytes(entry.path());
+    const std::vector<std::filesystem::path> maps = MapsIn(corpus);
+    EXPECT_FALSE(maps.empty());
+    for (const std::filesystem::path& map : maps) {
+        const std::string input = ReadBytes(map);
         const fuzz::TLines lines = fuzz::ReadMapLines(input);
         for (const char* fragment : {"Label=", "Type=", "EndLevel=", "Data1="}) {
             for (bool all : {false, true}) {
-                SCOPED_TRACE(entry.path().filename().string() + " " + fragment + (all ? " all kinds" : ""));
+                SCOPED_TRACE(map.filename().string() + " " + fragment + (all ? " all kinds" : ""));
                 const TScanSettings settings = Settings(fragment, false, !all, !all);
                 std::string commented, restored;
                 const TPassReport out = ReportOf(TPass::CommentOut, input, settings, &commented);
@@ -127,7 +111,6 @@ TEST(PassReport, RealMaps)
             }
         }
     }
-    EXPECT_GT(maps, 0);
 }
 
 }  // namespace

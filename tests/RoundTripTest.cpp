@@ -12,8 +12,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 
 namespace mpremark::test {
@@ -125,13 +123,10 @@ TEST(RoundTrip, RealMaps)
     const std::filesystem::path corpus = MPREMARK_CORPUS;
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "no corpus at " << corpus;
-    int maps = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (entry.path().extension() != ".mp")
-            continue;
-        std::ifstream stream(entry.path(), std::ios::binary);
-        const std::string input((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-        ++maps;
+    const std::vector<std::filesystem::path> maps = MapsIn(corpus);
+    EXPECT_FALSE(maps.empty());
+    for (const std::filesystem::path& map : maps) {
+        const std::string input = ReadBytes(map);
         for (const char* fragment : {"Nas=", "Label=", "Data0=", "Type=", "Levels="}) {
             for (bool all : {false, true}) {
                 const TScanSettings settings = Settings(fragment, false, !all, !all);
@@ -141,13 +136,12 @@ TEST(RoundTrip, RealMaps)
                 const std::string restored = RunOnText(TPass::Uncomment, commented, settings);
                 const fuzz::TLines expected = fuzz::AfterRoundTrip(fuzz::ReadMapLines(input), settings);
                 EXPECT_EQ(LinesOf(restored), std::vector<std::string>(expected.begin(), expected.end()))
-                    << entry.path() << " " << fragment << (all ? " all kinds" : "");
+                    << map << " " << fragment << (all ? " all kinds" : "");
                 EXPECT_EQ(SortedLines(RunOnText(TPass::Uncomment, input, settings)), SortedLines(input))
-                    << "without commented matches uncomment only moves nothing: " << entry.path();
+                    << "without commented matches uncomment only moves nothing: " << map;
             }
         }
     }
-    EXPECT_GT(maps, 0);
 }
 #endif
 

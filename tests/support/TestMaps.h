@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,9 +44,11 @@ inline std::vector<std::string> LinesOf(const std::string& text)
     return lines;
 }
 
-// Runs a pass over input held in memory and returns what it wrote.
+// Runs a pass over input held in memory and returns what it wrote; with
+// report, what the pass reports it did goes there.
 inline std::string RunOnText(TPass pass, const std::string& input, const TScanSettings& settings,
-                             std::size_t holdLimit = THeldLines::DefaultMemoryLimit, std::size_t blockSize = 0)
+                             std::size_t holdLimit = THeldLines::DefaultMemoryLimit, std::size_t blockSize = 0,
+                             TPassReport* report = nullptr)
 {
     TMemoryFiles files;
     files.Files["map.mp"] = input;
@@ -51,8 +56,27 @@ inline std::string RunOnText(TPass pass, const std::string& input, const TScanSe
     options.Files = &files;
     options.HoldLimit = holdLimit;
     options.BlockSize = blockSize;
+    options.Report = report;
     RunPass(pass, "map.mp", settings, options);
     return files.Files.at("map.mp_out.mp");
+}
+
+// The bytes of a file, by its path as the system names it (portable, unlike
+// the ReadFile of the test folders, which takes UTF-8 text).
+inline std::string ReadBytes(const std::filesystem::path& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+}
+
+// The maps (.mp files) of a folder of real maps, such as the corpus.
+inline std::vector<std::filesystem::path> MapsIn(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> maps;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".mp")
+            maps.push_back(entry.path());
+    return maps;
 }
 
 // A pass run over a small map: the input, the settings and the exact output.
