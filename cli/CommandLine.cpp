@@ -4,12 +4,14 @@
 #include "FragmentError.h"
 #include "MapCodePage.h"
 
+#include <algorithm>
+
 namespace mpremark {
 
 const char* const HelpText =
-    "Usage: mpremark comment --fragment TEXT [--raw-fragment] [--skip KINDS]\n"
+    "Usage: mpremark comment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
     "                        [--output PATH] [--verbose] FILE...\n"
-    "  or:  mpremark uncomment --fragment TEXT [--raw-fragment] [--skip KINDS]\n"
+    "  or:  mpremark uncomment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
     "                          [--output PATH] [--verbose] FILE...\n"
     "Move the lines of map objects that contain TEXT into comment lines before\n"
     "each object (comment), or move such comment lines back into their objects\n"
@@ -18,8 +20,10 @@ const char* const HelpText =
     "Each FILE is read and left unchanged; the result goes to FILE_out.mp.\n"
     "\n"
     "  -f, --fragment TEXT   the text a line must contain, not trimmed (required;\n"
-    "                          may be empty, then no line matches)\n"
-    "      --raw-fragment    take the bytes of TEXT as given, as no text\n"
+    "                          may be empty, then it matches no line); given\n"
+    "                          again, a line that contains any of the TEXTs\n"
+    "                          matches\n"
+    "      --raw-fragment    take the bytes of each TEXT as given, as no text\n"
     "  -s, --skip KINDS      kinds of object to leave alone: a comma-separated\n"
     "                          subset of poi, polyline, polygon, in any case;\n"
     "                          given again, the kinds add up; empty scans all\n"
@@ -27,14 +31,16 @@ const char* const HelpText =
     "  -o, --output PATH     write to PATH instead (one FILE only); - is\n"
     "                          standard output\n"
     "  -v, --verbose         after each FILE, say on standard error what was\n"
-    "                          done: the lines moved, the objects scanned, the\n"
-    "                          lines with TEXT left in skipped kinds\n"
+    "                          done: the lines moved (by TEXT when there are\n"
+    "                          several), the objects scanned, the lines with\n"
+    "                          TEXT left in skipped kinds\n"
     "      --help            display this help and exit\n"
     "      --version         output version information and exit\n"
     "\n"
     "With FILE -, read standard input and write standard output unless -o is\n"
-    "given. Several FILEs are processed in turn. A repeated --fragment or\n"
-    "--output takes the last one.\n"
+    "given. Several FILEs are processed in turn. A repeated --output takes the\n"
+    "last one. Several attributes go in one run:\n"
+    "  mpremark comment -f Nas= -f KOATUU= city.mp\n"
     "\n"
     "An output that is a FIFO, a device, a socket, /dev/stdout, /dev/stderr or\n"
     "/dev/fd/N is written into as the result is made; any other output is\n"
@@ -114,7 +120,21 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, const 
     return true;
 }
 
+// Calls change on each fragment of the command's settings, in order.
+template <class TChange>
+void EachFragment(TCommandLine& command, TChange change)
+{
+    change(command.Settings.Fragment);
+    for (std::string& fragment : command.Settings.MoreFragments)
+        change(fragment);
+}
+
 }  // namespace
+
+std::string Quoted(const std::string& fragment)
+{
+    return "\"" + fragment + "\"";
+}
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEncoding encoding)
 {
@@ -149,7 +169,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
             command.Action = TCommandLine::TAction::Version;
             return command;
         } else if (TakeValue(arguments, i, "-f", "--fragment", value)) {
-            command.Settings.Fragment = value;
+            // Each fragment once: one given again adds nothing.
+            if (std::find(command.FragmentsAsGiven.begin(), command.FragmentsAsGiven.end(), value) ==
+                command.FragmentsAsGiven.end()) {
+                (haveFragment ? command.Settings.MoreFragments.emplace_back() : command.Settings.Fragment) = value;
+                command.FragmentsAsGiven.push_back(value);
+            }
             haveFragment = true;
         } else if (argument == "--raw-fragment") {
             rawFragment = true;
@@ -183,21 +208,25 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         // no bytes of their own: TEXT's bytes are those of the system's own
         // 8-bit encoding, as a program that takes its arguments as bytes
         // gets them (on Windows, the ANSI code page's).
-        try {
-            command.Settings.Fragment =
-                TextInCodePage(command.Settings.Fragment, TTextEncoding::Utf8, CodePageNotDeclared);
-        } catch (const EFragmentError& error) {
-            throw EUsageError("with --raw-fragment, the fragment must be written in " + error.Encoding() +
-                              ", which cannot hold it");
-        }
+        EachFragment(command, [](std::string& fragment) {
+            try {
+                fragment = TextInCodePage(fragment, TTextEncoding::Utf8, CodePageNotDeclared);
+            } catch (const EFragmentError& error) {
+                throw EUsageError("with --raw-fragment, the fragment " + Quoted(fragment) + " must be written in " +
+                                  error.Encoding() + ", which cannot hold it");
+            }
+        });
     }
     command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : encoding;
-    try {
-        CheckText(command.Settings.Fragment, command.Settings.FragmentEncoding);
-    } catch (const EFragmentError& error) {
-        throw EUsageError("the fragment is not valid text in " + error.Encoding() +
-                          "; to give its bytes as they are, use --raw-fragment");
-    }
+    EachFragment(command, [&command](std::string& fragment) {
+        try {
+            CheckText(fragment, command.Settings.FragmentEncoding);
+        } catch (const EFragmentError& error) {
+            throw EUsageError("the fragment" + (command.FragmentsAsGiven.size() > 1 ? " " + Quoted(fragment) : "") +
+                              " is not valid text in " + error.Encoding() +
+                              "; to give its bytes as they are, use --raw-fragment");
+        }
+    });
     return command;
 }
 

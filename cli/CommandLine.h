@@ -21,7 +21,12 @@ struct TCommandLine {
 
     TAction Action = TAction::Run;
     TPass Pass = TPass::CommentOut;
+    // The fragments are Settings.Fragment and Settings.MoreFragments: the
+    // values of --fragment in the order given, each once.
     TScanSettings Settings;
+    // The same fragments as they were given (text in the arguments'
+    // encoding), for messages.
+    std::vector<std::string> FragmentsAsGiven;
     bool HasOutput = false;
     std::string OutputPath;           // with HasOutput; "-" is standard output
     bool Verbose = false;             // say what each pass did
@@ -38,6 +43,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
 // and polygon, in any letter case; an empty list sets none. Throws
 // EUsageError for any other item, an empty one included.
 void AddSkippedKinds(const std::string& kinds, TScanSettings& settings);
+
+// A fragment as messages name it: in double quotes.
+std::string Quoted(const std::string& fragment);
 
 extern const char* const HelpText;
 

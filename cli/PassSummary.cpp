@@ -1,5 +1,7 @@
 #include "PassSummary.h"
 
+#include "CommandLine.h"
+
 namespace mpremark {
 
 namespace {
@@ -29,14 +31,24 @@ std::string Kinds(const TScanSettings& settings, bool skipped)
 }  // namespace
 
 std::string PassSummary(TPass pass, const std::string& input, const std::string& output,
-                        const TScanSettings& settings, const TPassReport& report)
+                        const TScanSettings& settings, const std::vector<std::string>& fragments,
+                        const TPassReport& report)
 {
     const bool commentOut = pass == TPass::CommentOut;
+    const bool several = fragments.size() > 1;
     std::string summary = input + " -> " + output + ": ";
     summary += Count(report.LinesMoved, "line", true);
     summary += commentOut ? " commented out" : " put back";
     if (report.LinesMoved != 0)
         summary += (commentOut ? " of " : " into ") + Count(report.ObjectsChanged, "object");
+    if (several) {
+        std::string byFragment;
+        for (std::size_t i = 0; i < fragments.size(); ++i) {
+            const long long moved = i < report.LinesMovedByFragment.size() ? report.LinesMovedByFragment[i] : 0;
+            byFragment += (i ? ", " : "") + std::to_string(moved) + " with " + Quoted(fragments[i]);
+        }
+        summary += " (" + byFragment + ")";
+    }
 
     const std::string scanned = Kinds(settings, false);
     summary += "; scanned " + Count(report.ObjectsScanned, "object") + " (" +
@@ -47,7 +59,7 @@ std::string PassSummary(TPass pass, const std::string& input, const std::string&
         return summary + "; no kind skipped";
     return summary + "; skipped " + skipped + ": " +
            Count(report.SkippedKindLines, commentOut ? "line" : "commented line") +
-           " with the fragment left alone";
+           (several ? " with a fragment left alone" : " with the fragment left alone");
 }
 
 }  // namespace mpremark

@@ -11,18 +11,27 @@
 //   scanned 2 objects (poi); skipped polyline, polygon: 1 line with the
 //   fragment left alone
 //
-// (one line; "mpremark: " goes before it).
+// (one line; "mpremark: " goes before it). With several fragments the lines
+// moved are also counted by fragment, each line under the first fragment
+// given that it holds, so that a wrong one among them shows:
+//
+//   city.mp -> city.mp_out.mp: 3 lines commented out of 2 objects (2 with
+//   "Nas=", 1 with "KOATUU=", 0 with "koatuu="); scanned 2 objects (poi);
+//   skipped polyline, polygon: 1 line with a fragment left alone
 
 #include "PassReport.h"
 #include "Passes.h"
 #include "ScanSettings.h"
 
 #include <string>
+#include <vector>
 
 namespace mpremark {
 
-// input and output as the user sees them ("-" for the standard streams).
+// input and output as the user sees them ("-" for the standard streams);
+// fragments as given, in the order of the settings' fragments.
 std::string PassSummary(TPass pass, const std::string& input, const std::string& output,
-                        const TScanSettings& settings, const TPassReport& report);
+                        const TScanSettings& settings, const std::vector<std::string>& fragments,
+                        const TPassReport& report);
 
 }  // namespace mpremark

@@ -111,7 +111,8 @@ int main(int argc, char** argv)
             RunPass(command.Pass, file, command.Settings, options);
             if (command.Verbose) {
                 const std::string output = options.OutputPath.empty() ? OutputPathFor(file) : options.OutputPath;
-                WriteMessage("mpremark: " + PassSummary(command.Pass, file, output, command.Settings, report) + "\n");
+                WriteMessage("mpremark: " + PassSummary(command.Pass, file, output, command.Settings,
+                                                             command.FragmentsAsGiven, report) + "\n");
             }
         } catch (const EInOutError& error) {
             // The file whose operation failed: the input, the output or the

@@ -83,6 +83,29 @@ TEST(Cli, AllKindsScannedToANamedOutput)
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"all.mp", "city.mp"}));
 }
 
+// Several fragments in one run: the lines with any of them move, as from
+// a file, from standard input, and with a fragment given twice.
+TEST(Cli, SeveralFragmentsInOneRun)
+{
+    TTempFolder folder;
+    WriteFile(folder / "city.mp", ReadFile(Sample));
+    const std::string commented = ReadFile(Data + "/city.comment-nas-koatuu.mp");
+    TResult result = RunProgram({"comment", "-f", "Nas=", "-f", "KOATUU=", "city.mp"}, folder);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadFile(folder / "city.mp_out.mp"), commented);
+
+    result = RunProgram({"comment", "--fragment=KOATUU=", "-fNas=", "-f", "KOATUU=", "-"}, folder, ReadFile(Sample));
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Out, commented);
+
+    result = RunProgram({"uncomment", "-f", "Nas=", "-f", "KOATUU=", "city.mp_out.mp"}, folder);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadFile(folder / "city.mp_out.mp_out.mp"), ReadFile(Data + "/city.uncomment-nas-koatuu.mp"));
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"city.mp", "city.mp_out.mp", "city.mp_out.mp_out.mp"}));
+}
+
 TEST(Cli, StandardInputToStandardOutput)
 {
     TTempFolder folder;
@@ -145,6 +168,18 @@ TEST(Cli, VerboseSaysWhatEachPassDid)
         {{"comment", "-v", "-f", "KOATUU=", "--skip=", "-"}, ReadFile(Sample), 0,
          "mpremark: - -> -: 2 lines commented out of 2 objects; scanned 4 objects (poi, polyline, polygon); no kind "
          "skipped\n"},
+        // Several fragments: each one's count, in the order given, a line
+        // under the first it holds; the one in the wrong case has its 0.
+        {{"comment", "-v", "-f", "Nas=", "-f", "koatuu=", "-f", "KOATUU=", "-f", "Nas=", "-o", "-", "city.mp"}, "", 0,
+         "mpremark: city.mp -> -: 3 lines commented out of 2 objects (2 with \"Nas=\", 0 with \"koatuu=\", 1 with "
+         "\"KOATUU=\"); scanned 2 objects (poi); skipped polyline, polygon: 2 lines with a fragment left alone\n"},
+        {{"uncomment", "-v", "-f", "KOATUU=", "-f", "", "-f", "Nas=", "-"}, ReadFile(Data + "/city.comment-nas-koatuu.mp"),
+         0,
+         "mpremark: - -> -: 3 lines put back into 2 objects (1 with \"KOATUU=\", 0 with \"\", 2 with \"Nas=\"); "
+         "scanned 2 objects (poi); skipped polyline, polygon: 0 commented lines with a fragment left alone\n"},
+        {{"comment", "-v", "-f", "nas=", "-f", "koatuu=", "-o", "-", "city.mp"}, "", 0,
+         "mpremark: city.mp -> -: no line commented out (0 with \"nas=\", 0 with \"koatuu=\"); scanned 2 objects "
+         "(poi); skipped polyline, polygon: 0 lines with a fragment left alone\n"},
         {{"comment", "-v", "-f", "Nas=", "city.mp", "no-such.mp", "x.mp"}, "", 1,
          "mpremark: city.mp -> city.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); "
          "skipped polyline, polygon: 1 line with the fragment left alone\n"
@@ -255,6 +290,38 @@ TEST(Cli, StandardInputIsReadForItsCodePage)
         }
         EXPECT_TRUE(folder.Names().empty());
     }
+}
+
+// One fragment among several that a map's code page cannot hold: that map
+// fails, naming it, and nothing is created for it; a map that can hold
+// them all is done.
+TEST(Cli, AFragmentAmongSeveralThatTheCodePageCannotHold)
+{
+    ASSERT_TRUE(LocaleExists(Utf8Locale));
+    TTempFolder folder;
+    const std::string on1252 = ImgId("CodePage=1252") + "[POI]\r\nNas=1\r\nLabel=Caf\xe9\r\n[END]\r\n";
+    const std::string on1251 = ImgId("CodePage=1251") + "[POI]\r\nNas=1\r\nLabel=" + Cafe1251 + "\r\n[END]\r\n";
+    WriteFile(folder / "west.mp", on1252);
+    WriteFile(folder / "east.mp", on1251);
+    const std::vector<std::string> fragments = {"-f", "Nas=", "-f", "Label=" + CafeUtf8};
+    std::vector<std::string> arguments = {"comment"};
+    arguments.insert(arguments.end(), fragments.begin(), fragments.end());
+    arguments.insert(arguments.end(), {"west.mp", "east.mp"});
+    TResult result = RunProgram(arguments, folder, "", Utf8Locale);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "mpremark: west.mp: The fragment \"Label=" + CafeUtf8 +
+                              "\" cannot be written in code page 1252.\n");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"west.mp", "east.mp", "east.mp_out.mp"}));
+    EXPECT_EQ(ReadFile(folder / "east.mp_out.mp"),
+              ImgId("CodePage=1251") + "; Nas=1\r\n; Label=" + Cafe1251 + "\r\n[POI]\r\n[END]\r\n");
+
+    arguments = {"uncomment"};
+    arguments.insert(arguments.end(), fragments.begin(), fragments.end());
+    arguments.push_back("-");
+    result = RunProgram(arguments, folder, on1252, Utf8Locale);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Out, "");
+    EXPECT_EQ(result.Err, "mpremark: -: The fragment \"Label=" + CafeUtf8 + "\" cannot be written in code page 1252.\n");
 }
 
 // Bytes that are no text in the locale's encoding: a usage error that

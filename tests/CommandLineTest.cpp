@@ -94,11 +94,39 @@ TEST(CommandLine, RepeatedSkipListsAddUpAndReplaceTheDefault)
     }
 }
 
-TEST(CommandLine, ARepeatedFragmentOrOutputTakesTheLast)
+TEST(CommandLine, RepeatedFragmentsAddUpEachOnceAndARepeatedOutputTakesTheLast)
 {
+    struct TCase {
+        Args Arguments;
+        Args Fragments;  // in the order of the settings
+    };
+    const TCase cases[] = {
+        {{"comment", "-f", "Nas=", "--fragment", "KOATUU=", "a"}, {"Nas=", "KOATUU="}},
+        {{"comment", "-fNas=", "--fragment=ukrainian=", "-f", "KOATUU=", "a", "-f", "russian="},
+         {"Nas=", "ukrainian=", "KOATUU=", "russian="}},
+        // Given twice: once, where it was first given.
+        {{"comment", "-f", "Nas=", "-f", "KOATUU=", "-f", "Nas=", "a"}, {"Nas=", "KOATUU="}},
+        // Not trimmed, and letter case counts: these are all different.
+        {{"comment", "-f", "Nas=", "-f", " Nas=", "-f", "nas=", "a"}, {"Nas=", " Nas=", "nas="}},
+        // An empty one stays among the others (it matches nothing itself).
+        {{"comment", "-f", "Nas=", "-f", "", "a"}, {"Nas=", ""}},
+        {{"comment", "-f", "", "-f", "Nas=", "a"}, {"", "Nas="}},
+    };
+    for (const TCase& c : cases) {
+        const TCommandLine command = ParseCommandLine(c.Arguments);
+        Args fragments = {command.Settings.Fragment};
+        fragments.insert(fragments.end(), command.Settings.MoreFragments.begin(), command.Settings.MoreFragments.end());
+        EXPECT_EQ(fragments, c.Fragments) << testing::PrintToString(c.Arguments);
+        EXPECT_EQ(command.FragmentsAsGiven, c.Fragments) << testing::PrintToString(c.Arguments);
+        EXPECT_EQ(command.Files, Args{"a"});
+    }
     const TCommandLine command = ParseCommandLine({"comment", "-f", "a", "-o", "x", "--fragment", "b", "-o", "y", "m"});
-    EXPECT_EQ(command.Settings.Fragment, "b");
     EXPECT_EQ(command.OutputPath, "y");
+    // --raw-fragment is for every fragment, wherever it stands.
+    const TScanSettings raw = ParseCommandLine({"comment", "-f", "\xcd\xe0", "--raw-fragment", "-f", "\xff", "a"}).Settings;
+    EXPECT_EQ(raw.FragmentEncoding, TTextEncoding::Bytes);
+    EXPECT_EQ(raw.Fragment, "\xcd\xe0");
+    EXPECT_EQ(raw.MoreFragments, Args{"\xff"});
 }
 
 TEST(CommandLine, OutputAndStandardStreams)

@@ -12,9 +12,12 @@
 namespace mpremark::test {
 namespace {
 
-TScanSettings TypedSettings(const TCodePageCase& c)
+// The case's fragment alone, or after another that none of the maps holds:
+// each fragment is written in the map's code page, and the one that cannot
+// be is named.
+TScanSettings TypedSettings(const TCodePageCase& c, bool afterAnother = false)
 {
-    TScanSettings settings = Settings(c.Fragment);
+    TScanSettings settings = afterAnother ? Several({"Nas=", c.Fragment}) : Settings(c.Fragment);
     settings.FragmentEncoding = c.Raw ? TTextEncoding::Bytes : TTextEncoding::Utf8;
     return settings;
 }
@@ -28,24 +31,28 @@ TEST_P(FragmentInMapCodePage, MatchedInTheMapsOwnBytes)
     const std::string expected = pass == TPass::CommentOut ? CommentOutExpected(c) : UncommentExpected(c);
     // Read whole, and a byte at a time as from a slow pipe: the code page is
     // read ahead of the lines without disturbing them.
-    for (const std::size_t chunk : {std::size_t(4096), std::size_t(1)}) {
+    for (const std::size_t chunk : {std::size_t(4096), std::size_t(1)})
+    for (const bool afterAnother : {false, true}) {
+        SCOPED_TRACE(afterAnother ? "after another fragment" : "alone");
         TMemoryFiles files;
         files.ReadChunk = chunk;
         files.Files["map.mp"] = input;
         TPassOptions options;
         options.Files = &files;
         if (c.NotWritableIn == 0) {
-            RunPass(pass, "map.mp", TypedSettings(c), options);
+            RunPass(pass, "map.mp", TypedSettings(c, afterAnother), options);
             EXPECT_EQ(LinesOf(files.Files.at("map.mp_out.mp")), LinesOf(expected)) << "read by " << chunk;
             continue;
         }
         try {
-            RunPass(pass, "map.mp", TypedSettings(c), options);
+            RunPass(pass, "map.mp", TypedSettings(c, afterAnother), options);
             ADD_FAILURE() << "the pass did not fail";
         } catch (const EFragmentError& error) {
             EXPECT_EQ(error.Reason(), EFragmentError::TReason::NotWritable);
-            EXPECT_EQ(std::string(error.what()),
-                      "The fragment cannot be written in code page " + std::to_string(c.NotWritableIn));
+            EXPECT_EQ(std::string(error.what()), std::string("The fragment ") +
+                                                     (afterAnother ? "\"" + c.Fragment + "\" " : "") +
+                                                     "cannot be written in code page " +
+                                                     std::to_string(c.NotWritableIn));
         }
         EXPECT_EQ(files.Files.size(), 1u) << "a file was created";
         EXPECT_EQ(files.Files.at("map.mp"), input);

@@ -45,20 +45,29 @@ TEST(PassReport, CountsOnSmallMaps)
         {"matches outside objects and in skipped kinds", TPass::CommentOut,
          CrLf({"[IMG ID]", "Nas=0", "[END-IMG ID]", "[POI]", "Nas=1", "Nas=2", "[END]", "[POLYGON]", "Nas=3", "; Nas=4",
                "[END]", "Nas=5", "[POI]", "[END]"}),
-         nas, {2, 2, 1, 2}},
+         nas, {2, 2, 1, 2, {2}}},
         {"a fragment in the wrong letter case", TPass::CommentOut, CrLf({"[POI]", "Nas=1", "[END]"}), Settings("nas="),
-         {1, 0, 0, 0}},
+         {1, 0, 0, 0, {0}}},
         {"an object cut off by the end of the input", TPass::CommentOut, CrLf({"[POI]", "Label=a", "[POI]", "Nas=1"}), nas,
-         {1, 1, 1, 0}},
+         {1, 1, 1, 0, {1}}},
         {"all kinds", TPass::CommentOut, CrLf({"[POLYLINE]", "Nas=1", "[END]", "[POLYGON]", "[END]"}),
-         Settings("Nas=", false, false, false), {2, 1, 1, 0}},
+         Settings("Nas=", false, false, false), {2, 1, 1, 0, {1}}},
         {"uncomment: before the header, in the object, in a skipped kind's span", TPass::Uncomment,
          CrLf({"; Nas=1", "[POLYLINE]", "; Nas=2", "[END]", "; Nas=3", "[POI]", "; Nas=4", "Label=a", "[END]", "[POI]",
                "Nas=5", "[END]", "; Nas=6"}),
-         nas, {2, 2, 1, 2}},
+         nas, {2, 2, 1, 2, {2}}},
         {"uncomment: in the object only, and a span without an object", TPass::Uncomment,
          CrLf({"; Nas=1", "[IMG ID]", "[END-IMG ID]", "[END]", "[POI]", "; Nas=2", "; Nas=3", "[END]", "[POI] [END]"}),
-         nas, {2, 2, 1, 0}},
+         nas, {2, 2, 1, 0, {2}}},
+        // Several fragments: each line counted once, under the first
+        // fragment given that it holds; one that moved nothing has its 0.
+        {"two fragments, a line with both, one in the wrong case", TPass::CommentOut,
+         CrLf({"[POI]", "Nas=1", "KOATUU=2", "Label=KOATUU=3;Nas=4", "[END]", "[POLYLINE]", "KOATUU=5", "[END]", "[POI]",
+               "KOATUU=6", "[END]"}),
+         Several({"KOATUU=", "nas=", "Nas="}), {2, 4, 2, 1, {3, 0, 1}}},
+        {"uncomment with several fragments, and an empty one among them", TPass::Uncomment,
+         CrLf({"; Nas=1", "; KOATUU=2", "[POI]", "; russian=3", "[END]", "; KOATUU=4", "[POLYGON]", "[END]"}),
+         Several({"Nas=", "", "ukrainian=", "KOATUU=", "russian="}), {1, 3, 1, 1, {1, 0, 0, 1, 1}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -72,11 +81,12 @@ TEST(PassReport, SampleMapAgainstItsReferenceOutputs)
     const std::string sample = ReadBytes(MPREMARK_SAMPLE);
     std::string output;
     // Two point objects with Nas=, and the line object's Nas= left alone.
-    ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("Nas="), &output), {2, 2, 2, 1});
+    ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("Nas="), &output), {2, 2, 2, 1, {2}});
     EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.comment.mp"));
-    ExpectReport(ReportOf(TPass::Uncomment, output, Settings("Nas="), &output), {2, 2, 2, 0});
+    ExpectReport(ReportOf(TPass::Uncomment, output, Settings("Nas="), &output), {2, 2, 2, 0, {2}});
     EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.uncomment.mp"));
-    ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("KOATUU=", false, false, false), &output), {4, 2, 2, 0});
+    ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("KOATUU=", false, false, false), &output),
+                 {4, 2, 2, 0, {2}});
     EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.comment-koatuu-all.mp"));
 }
 
@@ -107,7 +117,7 @@ TEST(PassReport, RealMaps)
                     continue;
                 EXPECT_EQ(notInInput, out.LinesMoved);
                 const TPassReport back = ReportOf(TPass::Uncomment, commented, settings, &restored);
-                ExpectReport(back, {out.ObjectsScanned, out.LinesMoved, out.ObjectsChanged, 0});
+                ExpectReport(back, {out.ObjectsScanned, out.LinesMoved, out.ObjectsChanged, 0, out.LinesMovedByFragment});
             }
         }
     }

@@ -85,9 +85,13 @@ TEST(ScanSettings, OneLookWhereTheLineWasCaughtAgreesWithTheSearch)
     for (const char* line : {"", "N", "Na", "Nas", "[", "[P", "x[POI]", "ab[END]", "Label=~[0x2d]M05", "; Nas=12",
                              "[POLYGON]x", "xx[POLYLINE]", "[[POI]", "Nas=Nas="})
         lines.push_back(line);
-    for (const std::string fragment : {"Nas=", "N", "Na", "[P", "[POI]", "a"}) {
+    const std::vector<std::vector<std::string>> fragmentLists = {
+        {"Nas="}, {"N"}, {"Na"}, {"[P"}, {"[POI]"}, {"a"}, {"Nas=", "a"}, {"N", "as="}, {"Label=", "~[", "12"}};
+    for (const std::vector<std::string>& fragments : fragmentLists) {
         TScanSettings settings;
-        settings.Fragment = fragment;
+        settings.Fragment = fragments[0];
+        settings.MoreFragments.assign(fragments.begin() + 1, fragments.end());
+        const std::string fragment = fragments[0] + (fragments.size() > 1 ? " and others" : "");
         for (const std::string& line : lines) {
             const std::string_view view = line;
             const TObjectTags searched = ObjectTagsIn(view);
@@ -96,18 +100,64 @@ TEST(ScanSettings, OneLookWhereTheLineWasCaughtAgreesWithTheSearch)
             EXPECT_EQ(HasFragment(view, settings, std::string_view::npos), found) << line;
             for (std::size_t at = 0; at <= line.size(); ++at) {
                 bool onePlace = true;
-                for (std::size_t i = 0; i < line.size(); ++i)
-                    if (i != at && (line[i] == TagStart || line.compare(i, fragment.size(), fragment) == 0))
-                        onePlace = false;
+                for (std::size_t i = 0; i < line.size(); ++i) {
+                    onePlace = onePlace && (i == at || line[i] != TagStart);
+                    for (const std::string& each : fragments)
+                        onePlace = onePlace && (i == at || line.compare(i, each.size(), each) != 0);
+                }
                 if (!onePlace)
                     continue;
                 EXPECT_EQ(ObjectTagsIn(view, at).Found, searched.Found) << line << " at " << at;
                 EXPECT_EQ(HasFragment(view, settings, at), found)
                     << line << " at " << at << ", fragment " << fragment;
+                EXPECT_EQ(FragmentIn(view, settings, at), FragmentIn(view, settings))
+                    << line << " at " << at << ", fragment " << fragment;
                 EXPECT_EQ(IsMatchingLine(view, searched, settings, at), IsMatchingLine(view, settings))
                     << line << " at " << at << ", fragment " << fragment;
             }
         }
+    }
+}
+
+TEST(ScanSettings, SeveralFragmentsMatchAnyAndNameTheFirstGiven)
+{
+    struct TCase {
+        std::vector<std::string> Fragments;
+        std::string Line;
+        std::size_t First;  // FragmentIn: the number of the first fragment given that the line holds
+    };
+    const TCase cases[] = {
+        {{"Nas=", "KOATUU="}, "Nas=1200", 0},
+        {{"Nas=", "KOATUU="}, "KOATUU=3210100000", 1},
+        {{"Nas=", "KOATUU="}, "Label=Nas", NoFragment},
+        // A line with two of them counts for the first given, wherever each
+        // stands in the line.
+        {{"Nas=", "KOATUU="}, "KOATUU=1;Nas=2", 0},
+        {{"KOATUU=", "Nas="}, "KOATUU=1;Nas=2", 0},
+        {{"Label=", "Nas=", "KOATUU="}, "; KOATUU=1 Nas=2", 1},
+        // One in the wrong letter case finds nothing; the others still do.
+        {{"nas=", "KOATUU="}, "Nas=1200", NoFragment},
+        {{"nas=", "KOATUU="}, "KOATUU=1", 1},
+        // An empty one matches no line by itself.
+        {{"", "Nas="}, "Label=Кафе", NoFragment},
+        {{"", "Nas="}, "Nas=1", 1},
+        {{"Nas=", ""}, "Nas=1", 0},
+        // Fragments of one byte and of many, and one inside another.
+        {{"=", "Nas="}, "Nas=1", 0},
+        {{"Nas=", "="}, "Label=x", 1},
+        {{"Nas=12", "Nas="}, "Nas=1", 1},
+        {{"ukrainian=", "Nas=", "KOATUU=", "russian="}, "russian=Кафе", 3},
+    };
+    for (const TCase& c : cases) {
+        TScanSettings settings;
+        settings.Fragment = c.Fragments[0];
+        settings.MoreFragments.assign(c.Fragments.begin() + 1, c.Fragments.end());
+        EXPECT_EQ(FragmentIn(c.Line, settings), c.First) << c.Line << " with " << c.Fragments[0] << "...";
+        EXPECT_EQ(HasFragment(c.Line, settings), c.First != NoFragment) << c.Line;
+        EXPECT_EQ(MatchingFragment(c.Line, ObjectTagsIn(c.Line), settings), c.First) << c.Line;
+        // A tag in the line keeps it in place, whatever fragment it holds.
+        const std::string header = "[POI] " + c.Line;
+        EXPECT_EQ(MatchingFragment(header, ObjectTagsIn(header), settings), NoFragment) << header;
     }
 }
 

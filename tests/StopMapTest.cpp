@@ -20,8 +20,11 @@ bool IsStop(const std::string& block, std::size_t at, const TStopBytes& stops)
     const unsigned char b = static_cast<unsigned char>(block[at]);
     const unsigned char n = at + 1 < block.size() ? static_cast<unsigned char>(block[at + 1]) : 0;
     const auto is = [](unsigned char byte, char c) { return byte == static_cast<unsigned char>(c); };
-    return b == 26 || is(b, stops.Mark) || is(b, stops.OtherMark) || (is(b, stops.Pair[0]) && is(n, stops.Pair[1])) ||
-           (b == '\r') != (n == '\n') || (b == '\n' && (n <= 32 || n >= 128));
+    bool pair = false;
+    for (int p = 0; p < stops.PairCount; ++p)
+        pair = pair || (is(b, stops.Pairs[p][0]) && is(n, stops.Pairs[p][1]));
+    return b == 26 || is(b, stops.Mark) || is(b, stops.OtherMark) || pair || (b == '\r') != (n == '\n') ||
+           (b == '\n' && (n <= 32 || n >= 128));
 }
 
 void ExpectMapOf(const std::string& block, const TStopBytes& stops, TStopSearch search, const std::string& what)
@@ -80,22 +83,37 @@ const char* NameOf(TStopSearch search)
 std::vector<TStopBytes> StopBytesOfEveryKind()
 {
     TStopBytes tagsOnly, oneByteFragment, pair, highPair, highByteFragment, nearMarkFragment;
-    tagsOnly.Mark = tagsOnly.OtherMark = tagsOnly.Pair[0] = '[';
+    tagsOnly.Mark = tagsOnly.OtherMark = tagsOnly.Pairs[0][0] = '[';
     oneByteFragment = tagsOnly;
     oneByteFragment.OtherMark = 'N';
     pair = tagsOnly;
-    pair.Pair[0] = 'N';
-    pair.Pair[1] = 'a';
+    pair.Pairs[0][0] = 'N';
+    pair.Pairs[0][1] = 'a';
     highPair = tagsOnly;
-    highPair.Pair[0] = '\xca';
-    highPair.Pair[1] = ' ';
+    highPair.Pairs[0][0] = '\xca';
+    highPair.Pairs[0][1] = ' ';
     // One-byte fragments that cannot share a table with byte 26 and the
     // mark: above 127, or with the mark's low four bits.
     highByteFragment = tagsOnly;
     highByteFragment.OtherMark = '\xe5';
     nearMarkFragment = tagsOnly;
     nearMarkFragment.OtherMark = 'K';
-    return {tagsOnly, oneByteFragment, pair, highPair, highByteFragment, nearMarkFragment};
+    // Several fragments: every count of pairs, sharing first or second
+    // bytes, with the bytes of the line rules among them, and with a
+    // one-byte fragment beside them.
+    const char several[TStopBytes::MaxPairs][2] = {{'N', 'a'}, {'K', '\x0b'}, {'\xca', ' '}, {'N', '\xff'},
+                                                   {'a', '\r'}, {'\x9b', 'a'}, {'\n', 'N'}, {' ', '\t'}};
+    std::vector<TStopBytes> all = {tagsOnly, oneByteFragment, pair, highPair, highByteFragment, nearMarkFragment};
+    for (int count = 2; count <= TStopBytes::MaxPairs; ++count) {
+        TStopBytes pairs = count % 2 ? nearMarkFragment : tagsOnly;
+        pairs.PairCount = count;
+        for (int p = 0; p < count; ++p) {
+            pairs.Pairs[p][0] = several[p][0];
+            pairs.Pairs[p][1] = several[p][1];
+        }
+        all.push_back(pairs);
+    }
+    return all;
 }
 
 TEST(StopMap, EverySearchFindsWhatTheRuleSays)
@@ -131,8 +149,8 @@ TEST(StopMap, PlainLinesHaveNoStops)
     const std::string block = "Type=0x2f00\r\nLabel=\xca\xe0\xf4\xe5 12\r\n[POI]\r\nNas=1\r\n\r\nData0=(1,2)\r\n";
     TStopBytes stops;
     stops.Mark = stops.OtherMark = '[';
-    stops.Pair[0] = 'N';
-    stops.Pair[1] = 'a';
+    stops.Pairs[0][0] = 'N';
+    stops.Pairs[0][1] = 'a';
     for (TStopSearch search : Searches()) {
         TStopMap map;
         map.Build(block.data(), block.size(), stops, search);

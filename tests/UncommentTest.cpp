@@ -80,6 +80,17 @@ std::vector<TPassCase> Cases()
          Settings("Nas=", false, false, false),
          CrLf({"[POLYGON]", "Nas=1", "[END]", "[POLYLINE]", "Nas=2", "[END]"})},
         {"EmptyInput", "", nas, ""},
+        // Several fragments: every comment line with any of them comes back
+        // right after the header, in the order read.
+        {"TwoFragmentsInTheOrderRead",
+         CrLf({"; KOATUU=1", "; note", "; Nas=2", "[POI]", "Label=a", "; KOATUU=3", "[END]", "; Nas=4", "[POLYLINE]",
+               "[END]"}),
+         Several({"Nas=", "KOATUU="}),
+         CrLf({"; note", "[POI]", "KOATUU=1", "Nas=2", "Label=a", "KOATUU=3", "[END]", "; Nas=4", "[POLYLINE]",
+               "[END]"})},
+        {"AFragmentInTheWrongCaseAmongOthersLeavesItsLines",
+         CrLf({"; Nas=1", "; KOATUU=2", "[POI]", "Data0=(1,2)", "[END]"}), Several({"koatuu=", "Nas=", ""}),
+         CrLf({"; KOATUU=2", "[POI]", "Nas=1", "Data0=(1,2)", "[END]"})},
     };
 }
 

@@ -2,6 +2,8 @@
 // fragment leaves the object and comes out as a comment line ("; " and the
 // line) just before the object's header.
 //
+// With several fragments, a line that holds any of them is moved.
+//
 // A span is the run of lines after one end line (or from the start) through
 // the next end line. Its lines before the first scanned header go straight to
 // the output; from that header on they are held until the span's end line,
@@ -36,6 +38,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
     const unsigned skippedHeaders = SkippedHeaderTags(settings);
     TPassReport report;
+    report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
 
     bool inObject = false;
     bool inSkippedObject = false;  // its matching lines stay, and are counted
@@ -62,13 +65,15 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
             inSkippedObject = true;
         }
 
-        if (inObject && IsMatchingLine(line, tags, settings, run.CaughtAt)) {
+        const std::size_t fragment = MatchingFragment(line, tags, settings, run.CaughtAt);
+        if (inObject && fragment != NoFragment) {
             comments.Add(line, "; ");
             ++report.LinesMoved;
+            ++report.LinesMovedByFragment[fragment];
         } else if (inObject) {
             held.Add(line);
         } else {
-            report.SkippedKindLines += inSkippedObject && IsMatchingLine(line, tags, settings, run.CaughtAt);
+            report.SkippedKindLines += inSkippedObject && fragment != NoFragment;
             output.WriteLine(line);
         }
 

@@ -3,16 +3,17 @@
 namespace mpremark {
 
 namespace {
-std::string MessageFor(EFragmentError::TReason reason, const std::string& encoding)
+std::string MessageFor(EFragmentError::TReason reason, const std::string& encoding, const std::string& fragment)
 {
+    const std::string which = fragment.empty() ? "The fragment" : "The fragment \"" + fragment + "\"";
     if (reason == EFragmentError::TReason::NotText)
-        return "The fragment is not valid text in " + encoding;
-    return "The fragment cannot be written in " + encoding;
+        return which + " is not valid text in " + encoding;
+    return which + " cannot be written in " + encoding;
 }
 }  // namespace
 
-EFragmentError::EFragmentError(TReason reason, const std::string& encoding)
-    : std::runtime_error(MessageFor(reason, encoding)), Reason_(reason), Encoding_(encoding)
+EFragmentError::EFragmentError(TReason reason, const std::string& encoding, const std::string& fragment)
+    : std::runtime_error(MessageFor(reason, encoding, fragment)), Reason_(reason), Encoding_(encoding)
 {
 }
 

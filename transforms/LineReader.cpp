@@ -153,7 +153,7 @@ namespace mpremark {
 
 bool TLineReader::MapStops(const TLineSieve& sieve)
 {
-    if (Capacity_ != BlockSize_)
+    if (Capacity_ != BlockSize_ || sieve.CatchesEveryLine())
         return false;
     Map_.Build(Buffer_.get(), Filled_, sieve.Stops());
     MapSieve_ = &sieve;

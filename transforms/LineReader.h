@@ -136,7 +136,8 @@ private:
     // AtEnd past its first look.
     bool SkipToLine();
     // Maps the stops of the sieve in the buffer; false when the buffer was
-    // grown for a long line, which is left to ReadNextLine.
+    // grown for a long line, which is left to ReadNextLine, or when the
+    // sieve catches every line.
     bool MapStops(const TLineSieve& sieve);
     // lf, the stop's line end in the map, when the line in which the stop
     // stands is a plain line that ends there and the stop a mark or pair that

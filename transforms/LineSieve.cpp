@@ -4,12 +4,37 @@ namespace mpremark {
 
 TLineSieve::TLineSieve(const TScanSettings& settings)
 {
-    const std::string& fragment = settings.Fragment;
     Stops_.Mark = TagStart;
-    Stops_.OtherMark = fragment.size() == 1 ? fragment[0] : TagStart;
+    Stops_.OtherMark = TagStart;
     // A pair that catches nothing the mark does not: the mark and any byte.
-    Stops_.Pair[0] = fragment.size() >= 2 ? fragment[0] : TagStart;
-    Stops_.Pair[1] = fragment.size() >= 2 ? fragment[1] : 0;
+    Stops_.Pairs[0][0] = TagStart;
+    Stops_.Pairs[0][1] = 0;
+    Stops_.PairCount = 0;
+    bool haveOtherMark = false;
+    for (std::size_t i = 0; i < FragmentCount(settings); ++i) {
+        const std::string& fragment = FragmentNumber(settings, i);
+        if (fragment.size() == 1) {
+            if (haveOtherMark && Stops_.OtherMark != fragment[0])
+                CatchesEveryLine_ = true;
+            Stops_.OtherMark = fragment[0];
+            haveOtherMark = true;
+        } else if (fragment.size() >= 2) {
+            bool known = false;
+            for (int p = 0; p < Stops_.PairCount; ++p)
+                known = known || (Stops_.Pairs[p][0] == fragment[0] && Stops_.Pairs[p][1] == fragment[1]);
+            if (known)
+                continue;
+            if (Stops_.PairCount == TStopBytes::MaxPairs) {
+                CatchesEveryLine_ = true;
+                continue;
+            }
+            Stops_.Pairs[Stops_.PairCount][0] = fragment[0];
+            Stops_.Pairs[Stops_.PairCount][1] = fragment[1];
+            ++Stops_.PairCount;
+        }
+    }
+    if (Stops_.PairCount == 0)
+        Stops_.PairCount = 1;
 }
 
 }  // namespace mpremark

@@ -6,8 +6,12 @@
 // one block.
 //
 // The sieve catches, at block speed, every line that may be one of those by
-// its bytes: every object tag begins with "[", and the fragment with its
-// first two bytes. A line so caught goes through the pass's own tests.
+// its bytes: every object tag begins with "[", and each fragment with its
+// first two bytes (a fragment of one byte with that byte). A line so caught
+// goes through the pass's own tests. Fragments whose first bytes are more
+// than one map of stops looks for at once (more than TStopBytes::MaxPairs
+// different pairs, or two different single bytes) catch every line: the
+// pass then takes each line on its own, slower but alike.
 
 #include "ScanSettings.h"
 #include "StopMap.h"
@@ -20,9 +24,12 @@ public:
 
     // The bytes that catch a line: a line without any of them is let through.
     const TStopBytes& Stops() const { return Stops_; }
+    // Every line is caught: Stops cannot say which.
+    bool CatchesEveryLine() const { return CatchesEveryLine_; }
 
 private:
     TStopBytes Stops_;
+    bool CatchesEveryLine_ = false;
 };
 
 }  // namespace mpremark

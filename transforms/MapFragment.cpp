@@ -1,6 +1,7 @@
 #include "MapFragment.h"
 
 #include "FileSystem.h"
+#include "FragmentError.h"
 #include "MapCodePage.h"
 
 namespace mpremark {
@@ -19,8 +20,30 @@ TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input)
 {
     TScanSettings forMap = settings;
     forMap.FragmentEncoding = TTextEncoding::Bytes;
-    if (settings.FragmentEncoding != TTextEncoding::Bytes && !IsAscii(settings.Fragment))
-        forMap.Fragment = TextInCodePage(settings.Fragment, settings.FragmentEncoding, ReadDeclaredCodePage(input));
+    if (settings.FragmentEncoding == TTextEncoding::Bytes)
+        return forMap;
+    // The map is looked at once, for the first fragment that needs it.
+    bool haveCodePage = false;
+    int codePage = 0;
+    const auto inMap = [&](std::string& fragment) {
+        if (IsAscii(fragment))
+            return;
+        if (!haveCodePage) {
+            codePage = ReadDeclaredCodePage(input);
+            haveCodePage = true;
+        }
+        try {
+            fragment = TextInCodePage(fragment, settings.FragmentEncoding, codePage);
+        } catch (const EFragmentError& error) {
+            // Among several, the one at fault is named.
+            if (settings.MoreFragments.empty())
+                throw;
+            throw EFragmentError(error.Reason(), error.Encoding(), fragment);
+        }
+    };
+    inMap(forMap.Fragment);
+    for (std::string& fragment : forMap.MoreFragments)
+        inMap(fragment);
     return forMap;
 }
 

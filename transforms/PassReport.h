@@ -4,6 +4,8 @@
 // nothing, and one that stands only in objects of the kinds left alone shows
 // up in the last count.
 
+#include <vector>
+
 namespace mpremark {
 
 struct TPassReport {
@@ -18,6 +20,10 @@ struct TPassReport {
     // a skipped kind: in it (comment-out), or commented in its span
     // (uncomment).
     long long SkippedKindLines = 0;
+    // LinesMoved by fragment, in the order the fragments were given
+    // (FragmentNumber): each line is counted under the first fragment it
+    // holds, so that one which moved nothing shows among several.
+    std::vector<long long> LinesMovedByFragment;
 };
 
 }  // namespace mpremark

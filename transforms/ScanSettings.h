@@ -11,12 +11,17 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mpremark {
 
 struct TScanSettings {
     // The bytes to look for, as given: no trimming.
     std::string Fragment;
+    // Further fragments, for a pass that looks for several at once (the
+    // command's repeated --fragment): a line has the fragment when it holds
+    // Fragment or any of these. Each is taken as Fragment is.
+    std::vector<std::string> MoreFragments;
     // What the fragment is: bytes to look for as they are, or text that a
     // pass first writes in the code page its map declares (MapFragment.h).
     // The tests below always compare the bytes of Fragment.
@@ -79,15 +84,41 @@ inline bool IsEndLine(const TObjectTags& tags)
 }
 bool IsEndLine(std::string_view line);
 
-// The line contains the fragment; an empty fragment is in no line.
-inline bool HasFragment(std::string_view line, const TScanSettings& settings);
+// The fragments in the order given: Fragment is number 0, MoreFragments
+// follow it.
+inline std::size_t FragmentCount(const TScanSettings& settings)
+{
+    return 1 + settings.MoreFragments.size();
+}
+inline const std::string& FragmentNumber(const TScanSettings& settings, std::size_t number)
+{
+    return number == 0 ? settings.Fragment : settings.MoreFragments[number - 1];
+}
+
+// FragmentIn's answer for a line that holds none of the fragments.
+constexpr std::size_t NoFragment = std::size_t(-1);
+
+// The number of the first fragment, in the order given, that the line
+// contains; NoFragment when it contains none. An empty fragment is in no
+// line.
+inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings);
+
+// The line contains the fragment, or one of them.
+inline bool HasFragment(std::string_view line, const TScanSettings& settings)
+{
+    return FragmentIn(line, settings) != NoFragment;
+}
 
 // The same tests of a line in which a tag or the fragment can begin only at
 // onlyAt (at most the line's size), as a line that a sieve caught at its
 // only stop: one look there instead of a search. Anywhere when onlyAt is
 // npos.
 inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt);
-inline bool HasFragment(std::string_view line, const TScanSettings& settings, std::size_t onlyAt);
+inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings, std::size_t onlyAt);
+inline bool HasFragment(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
+{
+    return FragmentIn(line, settings, onlyAt) != NoFragment;
+}
 
 // The line contains one of the object tags, of any kind, skipped or not.
 inline bool HasObjectTag(const TObjectTags& tags)
@@ -102,6 +133,13 @@ inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const
                            std::size_t onlyAt = std::string_view::npos)
 {
     return !HasObjectTag(tags) && HasFragment(line, settings, onlyAt);
+}
+// The same, as the number of the first fragment the line holds
+// (FragmentIn), or NoFragment when it is no matching line.
+inline std::size_t MatchingFragment(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
+                                    std::size_t onlyAt = std::string_view::npos)
+{
+    return HasObjectTag(tags) ? NoFragment : FragmentIn(line, settings, onlyAt);
 }
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
 
@@ -211,20 +249,34 @@ inline TObjectTags ObjectTagsIn(std::string_view line)
     return tags;
 }
 
-inline bool HasFragment(std::string_view line, const TScanSettings& settings)
+namespace tags_detail {
+
+// Whether the line contains the fragment: each place of its first byte,
+// then the whole fragment compared there.
+inline bool Contains(std::string_view line, const std::string& fragment)
 {
-    const std::string& fragment = settings.Fragment;
     if (fragment.empty() || fragment.size() > line.size())
         return false;
-    // Each place of its first byte, then the whole fragment compared there.
     const char* const begin = line.data();
     const char* const end = begin + (line.size() - fragment.size() + 1);  // past the last place
-    for (const char* at = tags_detail::FindByte(begin, begin, end, fragment[0]); at != end;
-         at = tags_detail::FindByte(begin, at + 1, end, fragment[0])) {
-        if (tags_detail::FragmentAt(at, fragment))
+    for (const char* at = FindByte(begin, begin, end, fragment[0]); at != end;
+         at = FindByte(begin, at + 1, end, fragment[0])) {
+        if (FragmentAt(at, fragment))
             return true;
     }
     return false;
+}
+
+}  // namespace tags_detail
+
+inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings)
+{
+    if (tags_detail::Contains(line, settings.Fragment))
+        return 0;
+    for (std::size_t i = 0; i < settings.MoreFragments.size(); ++i)
+        if (tags_detail::Contains(line, settings.MoreFragments[i]))
+            return i + 1;
+    return NoFragment;
 }
 
 inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt)
@@ -240,13 +292,20 @@ inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt)
     return tags;
 }
 
-inline bool HasFragment(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
+inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
 {
     if (onlyAt == std::string_view::npos)
-        return HasFragment(line, settings);
-    const std::string& fragment = settings.Fragment;
-    return !fragment.empty() && line.size() - onlyAt >= fragment.size() &&
-           tags_detail::FragmentAt(line.data() + onlyAt, fragment);
+        return FragmentIn(line, settings);
+    const auto standsThere = [line, onlyAt](const std::string& fragment) {
+        return !fragment.empty() && line.size() - onlyAt >= fragment.size() &&
+               tags_detail::FragmentAt(line.data() + onlyAt, fragment);
+    };
+    if (standsThere(settings.Fragment))
+        return 0;
+    for (std::size_t i = 0; i < settings.MoreFragments.size(); ++i)
+        if (standsThere(settings.MoreFragments[i]))
+            return i + 1;
+    return NoFragment;
 }
 
 }  // namespace mpremark

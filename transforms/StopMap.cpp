@@ -36,9 +36,10 @@ void MapGroupByteByByte(const char* at, const TStopBytes& stops, std::uint64_t& 
     for (int i = 0; i < 64; ++i) {
         const unsigned char b = byte(at[i]);
         const unsigned char n = byte(at[i + 1]);
-        const bool stop = b == CtrlZ || b == byte(stops.Mark) || b == byte(stops.OtherMark) ||
-                          (b == byte(stops.Pair[0]) && n == byte(stops.Pair[1])) || (b == Cr) != (n == Lf) ||
-                          (b == Lf && (n <= 32 || n >= 128));
+        bool stop = b == CtrlZ || b == byte(stops.Mark) || b == byte(stops.OtherMark) || (b == Cr) != (n == Lf) ||
+                    (b == Lf && (n <= 32 || n >= 128));
+        for (int p = 0; p < stops.PairCount; ++p)
+            stop = stop || (b == byte(stops.Pairs[p][0]) && n == byte(stops.Pairs[p][1]));
         stopBits |= std::uint64_t(stop) << i;
         lineEndBits |= std::uint64_t(b == Lf) << i;
     }
@@ -72,7 +73,9 @@ void MapBlock(TMapGroup mapGroup, const char* block, std::size_t size, const TSt
 // 16 bytes at a time, each compared with the byte after it through a second
 // load one byte further on.
 struct TSse2Stops {
-    __m128i Cr, Lf, CtrlZ, Blank, Mark, OtherMark, First, Second;
+    __m128i Cr, Lf, CtrlZ, Blank, Mark, OtherMark;
+    __m128i First[TStopBytes::MaxPairs], Second[TStopBytes::MaxPairs];
+    int PairCount;
     explicit TSse2Stops(const TStopBytes& stops)
         : Cr(_mm_set1_epi8(static_cast<char>(mpremark::Cr))),
           Lf(_mm_set1_epi8(static_cast<char>(mpremark::Lf))),
@@ -80,9 +83,12 @@ struct TSse2Stops {
           Blank(_mm_set1_epi8(32)),
           Mark(_mm_set1_epi8(stops.Mark)),
           OtherMark(_mm_set1_epi8(stops.OtherMark)),
-          First(_mm_set1_epi8(stops.Pair[0])),
-          Second(_mm_set1_epi8(stops.Pair[1]))
+          PairCount(stops.PairCount)
     {
+        for (int p = 0; p < PairCount; ++p) {
+            First[p] = _mm_set1_epi8(stops.Pairs[p][0]);
+            Second[p] = _mm_set1_epi8(stops.Pairs[p][1]);
+        }
     }
 };
 
@@ -95,7 +101,8 @@ inline void MapSse2(const char* at, const TSse2Stops& s, unsigned& stopBits, uns
     const __m128i nIsKey = _mm_cmpgt_epi8(n, s.Blank);
     __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(b, s.CtrlZ), _mm_cmpeq_epi8(b, s.Mark));
     stop = _mm_or_si128(stop, _mm_cmpeq_epi8(b, s.OtherMark));
-    stop = _mm_or_si128(stop, _mm_and_si128(_mm_cmpeq_epi8(b, s.First), _mm_cmpeq_epi8(n, s.Second)));
+    for (int p = 0; p < s.PairCount; ++p)
+        stop = _mm_or_si128(stop, _mm_and_si128(_mm_cmpeq_epi8(b, s.First[p]), _mm_cmpeq_epi8(n, s.Second[p])));
     stop = _mm_or_si128(stop, _mm_xor_si128(_mm_cmpeq_epi8(b, s.Cr), _mm_cmpeq_epi8(n, s.Lf)));
     stop = _mm_or_si128(stop, _mm_andnot_si128(nIsKey, bIsLf));
     stopBits = static_cast<unsigned>(_mm_movemask_epi8(stop));
@@ -167,10 +174,13 @@ struct TMarkTable {
 };
 
 struct TAvx2Stops {
-    __m256i Cr, Lf, Marks, Blank, OtherMark, First, Second;
+    __m256i Cr, Lf, Marks, Blank, OtherMark;
+    __m256i First[TStopBytes::MaxPairs], Second[TStopBytes::MaxPairs];
 };
 
-template <bool OtherMark>
+// Pairs: the pairs looked for, as many as a map looks for, so that the
+// compiler lays the comparisons out in a row.
+template <bool OtherMark, int Pairs>
 MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned& stopBits, unsigned& lineEndBits)
 {
     const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
@@ -180,7 +190,9 @@ MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned&
     __m256i stop = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(s.Marks, b), b);
     if (OtherMark)
         stop = _mm256_or_si256(stop, _mm256_cmpeq_epi8(b, s.OtherMark));
-    stop = _mm256_or_si256(stop, _mm256_and_si256(_mm256_cmpeq_epi8(b, s.First), _mm256_cmpeq_epi8(n, s.Second)));
+    for (int p = 0; p < Pairs; ++p)
+        stop = _mm256_or_si256(stop,
+                               _mm256_and_si256(_mm256_cmpeq_epi8(b, s.First[p]), _mm256_cmpeq_epi8(n, s.Second[p])));
     stop = _mm256_or_si256(stop, _mm256_xor_si256(_mm256_cmpeq_epi8(b, s.Cr), _mm256_cmpeq_epi8(n, s.Lf)));
     stop = _mm256_or_si256(stop, _mm256_andnot_si256(nIsKey, bIsLf));
     stopBits = static_cast<unsigned>(_mm256_movemask_epi8(stop));
@@ -190,13 +202,13 @@ MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned&
 // The words of the halves * 32 bytes from at. Each half word's bits are
 // stored as they come, in the order of the bytes (x86 is little-endian): no
 // shifting them together.
-template <bool OtherMark, int Halves>
+template <bool OtherMark, int Pairs, int Halves>
 MPREMARK_AVX2 inline void MapHalvesAvx2(const char* at, const TAvx2Stops& s, std::uint64_t* stopBits,
                                         std::uint64_t* lineEndBits)
 {
     unsigned stop[Halves], lineEnd[Halves];
     for (int i = 0; i < Halves; ++i)
-        MapAvx2<OtherMark>(at + 32 * i, s, stop[i], lineEnd[i]);
+        MapAvx2<OtherMark, Pairs>(at + 32 * i, s, stop[i], lineEnd[i]);
     for (int i = 0; i < Halves; ++i) {
         std::memcpy(reinterpret_cast<char*>(stopBits) + 4 * i, &stop[i], 4);
         std::memcpy(reinterpret_cast<char*>(lineEndBits) + 4 * i, &lineEnd[i], 4);
@@ -204,29 +216,49 @@ MPREMARK_AVX2 inline void MapHalvesAvx2(const char* at, const TAvx2Stops& s, std
 }
 
 // table: the mark table of stops (OtherMark: it does not hold the other
-// mark).
-template <bool OtherMark>
+// mark); Pairs: stops.PairCount.
+template <bool OtherMark, int Pairs>
 MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStopBytes& stops,
                                 const TMarkTable& table, std::uint64_t* stopBits, std::uint64_t* lineEndBits)
 {
     const __m128i marks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.Entries));
-    const TAvx2Stops s = {_mm256_set1_epi8(static_cast<char>(Cr)), _mm256_set1_epi8(static_cast<char>(Lf)),
-                          _mm256_broadcastsi128_si256(marks), _mm256_set1_epi8(32),
-                          _mm256_set1_epi8(stops.OtherMark), _mm256_set1_epi8(stops.Pair[0]),
-                          _mm256_set1_epi8(stops.Pair[1])};
+    TAvx2Stops s;
+    s.Cr = _mm256_set1_epi8(static_cast<char>(Cr));
+    s.Lf = _mm256_set1_epi8(static_cast<char>(Lf));
+    s.Marks = _mm256_broadcastsi128_si256(marks);
+    s.Blank = _mm256_set1_epi8(32);
+    s.OtherMark = _mm256_set1_epi8(stops.OtherMark);
+    for (int p = 0; p < Pairs; ++p) {
+        s.First[p] = _mm256_set1_epi8(stops.Pairs[p][0]);
+        s.Second[p] = _mm256_set1_epi8(stops.Pairs[p][1]);
+    }
     std::size_t word = 0;
     const char* at = block;
     const char* const end = block + size;
     // Two words a round, while there are: half the rounds' own work.
     for (; end - at > 128; at += 128, word += 2)
-        MapHalvesAvx2<OtherMark, 4>(at, s, stopBits + word, lineEndBits + word);
+        MapHalvesAvx2<OtherMark, Pairs, 4>(at, s, stopBits + word, lineEndBits + word);
     if (end - at > 64) {
-        MapHalvesAvx2<OtherMark, 2>(at, s, stopBits + word, lineEndBits + word);
+        MapHalvesAvx2<OtherMark, Pairs, 2>(at, s, stopBits + word, lineEndBits + word);
         at += 64;
         ++word;
     }
     MapBlock(MapGroupSse2, at, block + size - at, stops, stopBits + word, lineEndBits + word);
 }
+
+// MapBlockAvx2 for each count of pairs, with the other mark looked at or
+// not.
+using TMapBlockAvx2 = void (*)(const char* block, std::size_t size, const TStopBytes& stops,
+                               const TMarkTable& table, std::uint64_t* stopBits, std::uint64_t* lineEndBits);
+
+template <int... Counts>
+struct TAvx2ByPairs {
+    static constexpr TMapBlockAvx2 WithOtherMark[] = {MapBlockAvx2<true, Counts + 1>...};
+    static constexpr TMapBlockAvx2 WithoutOtherMark[] = {MapBlockAvx2<false, Counts + 1>...};
+};
+using TAvx2Blocks = TAvx2ByPairs<0, 1, 2, 3, 4, 5, 6, 7>;
+static_assert(sizeof TAvx2Blocks::WithOtherMark / sizeof(TMapBlockAvx2) == TStopBytes::MaxPairs,
+              "a block function for every count of pairs");
 
 bool HasAvx2()
 {
@@ -244,10 +276,9 @@ void MapBlockWith(TStopSearch search, const char* block, std::size_t size, const
 #ifdef MPREMARK_HAS_AVX2
     if (search == TStopSearch::Avx2 && ProcessorHasAvx2) {
         const TMarkTable table(stops);
-        if (table.HoldsOtherMark)
-            MapBlockAvx2<false>(block, size, stops, table, stopBits, lineEndBits);
-        else
-            MapBlockAvx2<true>(block, size, stops, table, stopBits, lineEndBits);
+        const int pairs = stops.PairCount - 1;
+        (table.HoldsOtherMark ? TAvx2Blocks::WithoutOtherMark : TAvx2Blocks::WithOtherMark)[pairs](
+            block, size, stops, table, stopBits, lineEndBits);
         return;
     }
 #endif

@@ -12,7 +12,7 @@
 // A byte b, with n the byte after it (a NUL after the last byte of the
 // block), is a stop when
 //   - b is a byte 26, or TStopBytes::Mark, or TStopBytes::OtherMark;
-//   - b and n are TStopBytes::Pair;
+//   - b and n are one of TStopBytes::Pairs;
 //   - b is a CR and n no LF, or b no CR and n an LF (a lone CR, or an LF
 //     without its CR);
 //   - b is an LF and n a byte 0 to 32 (the next line is blank or begins
@@ -29,9 +29,13 @@
 namespace mpremark {
 
 struct TStopBytes {
+    // The most pairs one map looks for.
+    static constexpr int MaxPairs = 8;
     char Mark = 0;
     char OtherMark = 0;
-    char Pair[2] = {0, 0};
+    // The first PairCount pairs are looked for; at least one.
+    char Pairs[MaxPairs][2] = {};
+    int PairCount = 1;
 };
 
 // The ways of looking at the bytes, for the tests: the best one the

@@ -30,21 +30,27 @@
 //   [END]               [END]
 //
 // Every other line, a line with the fragment that is no comment included,
-// goes out as read, where it stands.
+// goes out as read, where it stands. With several fragments, a comment line
+// that holds any of them is moved.
 
 #include "Passes.h"
 
 #include "HeldLines.h"
 #include "PassFiles.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace mpremark {
 
 namespace {
 
-bool IsCommentedMatch(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
-                      std::size_t onlyAt)
+// The number of the first fragment a comment line holds (MatchingFragment),
+// or NoFragment when the line is no comment line with a fragment.
+std::size_t CommentedMatch(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
+                           std::size_t onlyAt)
 {
-    return line.front() == ';' && IsMatchingLine(line, tags, settings, onlyAt);
+    return line.front() == ';' ? MatchingFragment(line, tags, settings, onlyAt) : NoFragment;
 }
 
 // The line without its ";" and one space after it, if there is one.
@@ -81,6 +87,9 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
     const unsigned skippedHeaders = SkippedHeaderTags(settings);
     TPassReport report;
+    report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
+    // The held matches by fragment, counted as moved at the header.
+    std::vector<long long> heldByFragment(FragmentCount(settings), 0);
 
     bool inObject = false;
     long long heldMatches = 0;          // in restored
@@ -115,6 +124,11 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             inObject = !IsEndLine(tags);  // "[POI] [END]" holds nothing
             ++report.ObjectsScanned;
             report.LinesMoved += heldMatches;
+            if (heldMatches != 0) {
+                for (std::size_t i = 0; i < heldByFragment.size(); ++i)
+                    report.LinesMovedByFragment[i] += heldByFragment[i];
+                std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
+            }
             objectChanged = heldMatches != 0;
             report.ObjectsChanged += objectChanged;
             heldMatches = 0;
@@ -123,16 +137,19 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         }
         spanHasSkippedHeader = spanHasSkippedHeader || (tags.Found & skippedHeaders);
 
-        if (IsCommentedMatch(line, tags, settings, run.CaughtAt)) {
+        const std::size_t fragment = CommentedMatch(line, tags, settings, run.CaughtAt);
+        if (fragment != NoFragment) {
             if (inObject) {
                 output.WriteLine(Uncommented(line));  // already in its object
                 ++report.LinesMoved;
+                ++report.LinesMovedByFragment[fragment];
                 report.ObjectsChanged += !objectChanged;
                 objectChanged = true;
             } else {
                 asRead.Add(line);
                 restored.Add(Uncommented(line));
                 ++heldMatches;
+                ++heldByFragment[fragment];
             }
             continue;
         }
@@ -145,6 +162,8 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             }
             output.WriteLine(line);
             inObject = false;
+            if (heldMatches != 0)
+                std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
             heldMatches = 0;
             spanHasSkippedHeader = false;
         } else if (!asRead.Empty()) {

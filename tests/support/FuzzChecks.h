@@ -5,15 +5,17 @@
 // same checks.
 //
 // A fuzz input is a few bytes of settings and then the map:
-//   byte 0  kinds to skip: bit 0 points, bit 1 lines, bit 2 areas
+//   byte 0  kinds to skip: bit 0 points, bit 1 lines, bit 2 areas; bits 3
+//           and 4 how many fragments (modulo 3, plus one)
 //   byte 1  hold limit in bytes, 0 for the default (for the line reader:
 //           its block size)
 //   byte 2  bytes per read of the in-memory files, 0 for 4096
 //   byte 3  which file operation fails in the faulty run (modulo their
 //           number); for the line reader: the hold limit of its held lines
-//   byte 4  length of the fragment (modulo 16), then the fragment's bytes;
-//           its high four bits choose the block size of a pass (see
-//           BlockSizes)
+//   byte 4  length of the fragments (modulo 16), then their bytes, cut
+//           into as many fragments of near the same length (some may be
+//           empty); its high four bits choose the block size of a pass
+//           (see BlockSizes)
 //   rest    the map
 
 #include "FaultyFiles.h"
@@ -59,7 +61,13 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
     input.Settings.SkipPoi = data[0] & 1;
     input.Settings.SkipPolyline = data[0] & 2;
     input.Settings.SkipPolygon = data[0] & 4;
-    input.Settings.Fragment.assign(reinterpret_cast<const char*>(data) + 5, fragmentLength);
+    const std::size_t fragments = 1 + ((data[0] >> 3) & 3) % 3;
+    const char* const fragmentBytes = reinterpret_cast<const char*>(data) + 5;
+    for (std::size_t i = 0; i < fragments; ++i) {
+        const std::size_t begin = fragmentLength * i / fragments, end = fragmentLength * (i + 1) / fragments;
+        (i == 0 ? input.Settings.Fragment : input.Settings.MoreFragments.emplace_back())
+            .assign(fragmentBytes + begin, end - begin);
+    }
     input.HoldLimit = data[1];
     input.ReaderBlockSize = data[1];
     input.ReadChunk = data[2] ? data[2] : 4096;
@@ -73,13 +81,29 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
 // Reads a file as the passes do: the runs of plain lines that the sieve of
 // the settings lets through, each with the line after it if it comes. Each run
 // must be whole lines, each as ReadNextLine would give it followed by CR LF,
-// none of them with a "[" or the fragment's first bytes. Returns the lines,
+// none of them with a "[" or any fragment's first bytes. Returns the lines,
 // or sets why not; runLines counts the lines that came in runs.
 inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_t blockSize,
                          const TScanSettings& settings, std::string& failure, std::size_t* runLines = nullptr)
 {
     const TLineSieve sieve(settings);
-    const std::string_view caught = std::string_view(settings.Fragment).substr(0, 2);
+    // The first bytes of each fragment, and whether a line holds any.
+    std::vector<std::string> caught;
+    for (const std::string& fragment : FragmentsOf(settings))
+        if (!fragment.empty())
+            caught.push_back(fragment.substr(0, 2));
+    const auto caughtAt = [&caught](std::string_view line, std::size_t i) {
+        for (const std::string& bytes : caught)
+            if (line.compare(i, bytes.size(), bytes) == 0)
+                return true;
+        return false;
+    };
+    const auto holdsCaught = [&](std::string_view line) {
+        for (std::size_t i = 0; i < line.size(); ++i)
+            if (caughtAt(line, i))
+                return true;
+        return false;
+    };
     TLines lines;
     TLineReader reader(files, path, blockSize);
     TLineReader::TRun read;
@@ -98,7 +122,7 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
             const std::string_view line = run.substr(0, lf - 1);
             if (static_cast<unsigned char>(line[0]) <= 32 ||
                 line.find_first_of(std::string_view("\r\n\x1a[", 4)) != std::string_view::npos ||
-                (!caught.empty() && line.find(caught) != std::string_view::npos)) {
+                holdsCaught(line)) {
                 failure = "the line " + Shown(line) + " came in a run of plain lines";
                 return lines;
             }
@@ -112,7 +136,7 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
             const std::string_view line = read.Line;
             for (std::size_t i = 0; i < line.size(); ++i)
                 if (i != read.CaughtAt &&
-                    (line[i] == '[' || (!caught.empty() && line.compare(i, caught.size(), caught) == 0)))
+                    (line[i] == '[' || caughtAt(line, i)))
                     failure = "the line " + Shown(line) + " caught at " + std::to_string(read.CaughtAt) +
                               " has a stop at " + std::to_string(i);
             if (read.CaughtAt > line.size())
@@ -321,8 +345,10 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
         if (failure.empty())
             failure = CheckRoundTrip(lines, input.Settings, written);
         // Every line goes back into the object it came out of; the output
-        // holds no commented match of a skipped kind.
+        // holds no commented match of a skipped kind. Each is counted under
+        // the first fragment its comment line holds.
         report.SkippedKindLines = 0;
+        report.LinesMovedByFragment = RoundTripByFragment(lines, input.Settings);
         if (failure.empty())
             failure = CheckReport("uncomment", back, report);
         if (!failure.empty())

@@ -112,10 +112,27 @@ inline bool IsEnd(std::string_view line)
 {
     return Has(line, "[END]");
 }
+// The fragments of the settings, in the order given.
+inline std::vector<std::string> FragmentsOf(const TScanSettings& kinds)
+{
+    std::vector<std::string> fragments = {kinds.Fragment};
+    fragments.insert(fragments.end(), kinds.MoreFragments.begin(), kinds.MoreFragments.end());
+    return fragments;
+}
+// The number of the first fragment a line the passes move holds, or -1.
+inline int MatchOf(std::string_view line, const TScanSettings& kinds)
+{
+    if (Has(line, "[POI]") || Has(line, "[POLYLINE]") || Has(line, "[POLYGON]") || Has(line, "[END]"))
+        return -1;
+    const std::vector<std::string> fragments = FragmentsOf(kinds);
+    for (std::size_t i = 0; i < fragments.size(); ++i)
+        if (!fragments[i].empty() && Has(line, fragments[i]))
+            return static_cast<int>(i);
+    return -1;
+}
 inline bool IsMatch(std::string_view line, const TScanSettings& kinds)
 {
-    return !kinds.Fragment.empty() && Has(line, kinds.Fragment) && !Has(line, "[POI]") &&
-           !Has(line, "[POLYLINE]") && !Has(line, "[POLYGON]") && !Has(line, "[END]");
+    return MatchOf(line, kinds) >= 0;
 }
 
 // The comment mark taken off: ";" and one space after it, if there is one.
@@ -268,6 +285,7 @@ inline TPassReport CommentOutReportOf(const TLines& input, const TScanSettings& 
     skipped.SkipPolyline = !kinds.SkipPolyline;
     skipped.SkipPolygon = !kinds.SkipPolygon;
     TPassReport report;
+    report.LinesMovedByFragment.assign(FragmentsOf(kinds).size(), 0);
     bool inObject = false, inSkipped = false;
     long long moved = 0;  // out of the open object
     for (const std::string& line : input) {
@@ -277,9 +295,10 @@ inline TPassReport CommentOutReportOf(const TLines& input, const TScanSettings& 
         }
         inSkipped = inSkipped || IsHeader(line, skipped);
         if (IsMatch(line, kinds)) {
-            if (inObject)
+            if (inObject) {
                 ++moved;
-            else if (inSkipped)
+                ++report.LinesMovedByFragment[MatchOf(line, kinds)];
+            } else if (inSkipped)
                 ++report.SkippedKindLines;
         }
         if (IsEnd(line) || &line == &input.back()) {
@@ -292,15 +311,36 @@ inline TPassReport CommentOutReportOf(const TLines& input, const TScanSettings& 
     return report;
 }
 
+// Uncomment's lines moved by fragment in a round trip: each line that
+// comment-out moved comes back from its comment line ("; " and the line),
+// counted under the first fragment that comment line holds.
+inline std::vector<long long> RoundTripByFragment(const TLines& input, const TScanSettings& kinds)
+{
+    std::vector<long long> byFragment(FragmentsOf(kinds).size(), 0);
+    bool inObject = false;
+    for (const std::string& line : input) {
+        inObject = inObject || IsHeader(line, kinds);
+        if (inObject && IsMatch(line, kinds))
+            ++byFragment[MatchOf("; " + line, kinds)];
+        if (IsEnd(line))
+            inObject = false;
+    }
+    return byFragment;
+}
+
 inline std::string CheckReport(const char* what, const TPassReport& report, const TPassReport& expected)
 {
     const auto shown = [](const TPassReport& r) {
+        std::string byFragment;
+        for (const long long moved : r.LinesMovedByFragment)
+            byFragment += (byFragment.empty() ? "" : ", ") + std::to_string(moved);
         return std::to_string(r.ObjectsScanned) + " objects scanned, " + std::to_string(r.LinesMoved) +
-               " lines moved, " + std::to_string(r.ObjectsChanged) + " objects changed, " +
-               std::to_string(r.SkippedKindLines) + " lines in skipped kinds";
+               " lines moved (" + byFragment + " by fragment), " + std::to_string(r.ObjectsChanged) +
+               " objects changed, " + std::to_string(r.SkippedKindLines) + " lines in skipped kinds";
     };
     if (report.ObjectsScanned != expected.ObjectsScanned || report.LinesMoved != expected.LinesMoved ||
-        report.ObjectsChanged != expected.ObjectsChanged || report.SkippedKindLines != expected.SkippedKindLines)
+        report.ObjectsChanged != expected.ObjectsChanged || report.SkippedKindLines != expected.SkippedKindLines ||
+        report.LinesMovedByFragment != expected.LinesMovedByFragment)
         return std::string(what) + " reported " + shown(report) + ", expected " + shown(expected);
     return {};
 }

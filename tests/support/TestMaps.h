@@ -130,6 +130,16 @@ inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false,
     return settings;
 }
 
+// Settings with several fragments, in the order given, and the kinds as
+// Settings gives them.
+inline TScanSettings Several(const std::vector<std::string>& fragments, bool skipPoi = false,
+                             bool skipPolyline = true, bool skipPolygon = true)
+{
+    TScanSettings settings = Settings(fragments.front(), skipPoi, skipPolyline, skipPolygon);
+    settings.MoreFragments.assign(fragments.begin() + 1, fragments.end());
+    return settings;
+}
+
 // Small objects, each with a commented match before it and a match in it,
 // repeated to at least size bytes.
 inline std::string ManyObjects(std::size_t size)
