@@ -100,10 +100,13 @@ TEST(PassReport, RealMaps)
     for (const std::filesystem::path& map : maps) {
         const std::string input = ReadBytes(map);
         const fuzz::TLines lines = fuzz::ReadMapLines(input);
-        for (const char* fragment : {"Label=", "Type=", "EndLevel=", "Data1="}) {
+        const std::vector<std::vector<std::string>> fragmentLists = {
+            {"Label="}, {"Type="}, {"EndLevel="}, {"Data1="}, {"Label=", "EndLevel=", "label="}};
+        for (const std::vector<std::string>& fragments : fragmentLists) {
             for (bool all : {false, true}) {
-                SCOPED_TRACE(map.filename().string() + " " + fragment + (all ? " all kinds" : ""));
-                const TScanSettings settings = Settings(fragment, false, !all, !all);
+                SCOPED_TRACE(map.filename().string() + " " + fragments.front() + (fragments.size() > 1 ? "..." : "") +
+                             (all ? " all kinds" : ""));
+                const TScanSettings settings = Several(fragments, false, !all, !all);
                 std::string commented, restored;
                 const TPassReport out = ReportOf(TPass::CommentOut, input, settings, &commented);
                 ExpectReport(out, fuzz::CommentOutReportOf(lines, settings));

@@ -127,9 +127,14 @@ TEST(RoundTrip, RealMaps)
     EXPECT_FALSE(maps.empty());
     for (const std::filesystem::path& map : maps) {
         const std::string input = ReadBytes(map);
-        for (const char* fragment : {"Nas=", "Label=", "Data0=", "Type=", "Levels="}) {
+        // One fragment at a time, and several at once.
+        const std::vector<std::vector<std::string>> fragmentLists = {
+            {"Nas="}, {"Label="}, {"Data0="}, {"Type="}, {"Levels="}, {"Label=", "EndLevel="},
+            {"Nas=", "ukrainian=", "KOATUU=", "russian="}, {"EndLevel=", "Type=", "Data0="}};
+        for (const std::vector<std::string>& fragments : fragmentLists) {
+            const std::string fragment = fragments.front() + (fragments.size() > 1 ? " and others" : "");
             for (bool all : {false, true}) {
-                const TScanSettings settings = Settings(fragment, false, !all, !all);
+                const TScanSettings settings = Several(fragments, false, !all, !all);
                 if (HasCommentWithFragment(input, settings))
                     continue;
                 const std::string commented = RunOnText(TPass::CommentOut, input, settings);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles maps of the corpus with a real map compiler, Debian's mkgmap, and
 # checks for each case of tests/compiler/cases (a map, the kinds scanned, a
-# fragment) that
+# fragment, or several joined by "+" and given in one run) that
 #  (a) the comment-out output compiles to the same map image as the map with
 #      the lines comment-out moves deleted (delete-matching-lines.py, which
 #      keeps the map's line ends, blank lines and leading blanks);
@@ -107,14 +107,18 @@ for index in "${!cases[@]}"; do
   skip=()
   [ "$kinds" = all ] && skip=(--skip=)  # poi: the default kinds, no option
   original="${map_folder[$map]}/map/$number.mp"
+  # Several fragments joined by "+": one --fragment each, in one run.
+  IFS='+' read -ra each <<< "$fragment"
+  options=()
+  for one in "${each[@]}"; do options+=(--fragment "$one"); done
   # A pass that fails leaves its output missing, and the checks of the case
   # fail for it.
-  LC_ALL=C.UTF-8 "$mpremark" comment --fragment "$fragment" "${skip[@]}" \
+  LC_ALL=C.UTF-8 "$mpremark" comment "${options[@]}" "${skip[@]}" \
     -o "$folder/comment/$number.mp" "$original" || true
-  LC_ALL=C.UTF-8 "$mpremark" uncomment --fragment "$fragment" "${skip[@]}" \
+  LC_ALL=C.UTF-8 "$mpremark" uncomment "${options[@]}" "${skip[@]}" \
     -o "$folder/round-trip/$number.mp" "$folder/comment/$number.mp" || true
-  case_lines[$index]=$("$python" "$here/delete-matching-lines.py" "$fragment" "$kinds" \
-    "$original" "$folder/deleted/$number.mp")
+  case_lines[$index]=$("$python" "$here/delete-matching-lines.py" "$kinds" \
+    "$original" "$folder/deleted/$number.mp" "${each[@]}")
   for variant in comment deleted round-trip; do
     add_input "$map" "$folder/$variant/$number.mp"
   done
