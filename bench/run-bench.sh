@@ -11,6 +11,11 @@
 #   uncomment     mpremark uncomment --fragment Nas= on that result
 #   comment all   the same two with --skip '' (all three kinds scanned)
 #   uncomment all
+#   comment 4 fragments
+#                 the first two with the window's four suggestions at once:
+#   uncomment 4 fragments
+#                 --fragment Nas= --fragment ukrainian= --fragment KOATUU=
+#                 --fragment russian= (the map holds Nas= and KOATUU= lines)
 #   awk comment   the comment pass as an awk one-liner (mawk), its output
 #                 made durable after it
 #
@@ -164,12 +169,15 @@ file_size() { stat -c %s "$1"; }
 # makes its output: the least a pass can cost. cat copies in the kernel where
 # it can (copy_file_range), without bringing the bytes to user space.
 pass_names=("cat" "cat + fsync" "dd bs=256K conv=fsync" "comment" "uncomment" "comment all kinds"
-            "uncomment all kinds" "awk comment")
-pass_inputs=("map" "map" "map" "map" "comment" "map" "comment-all" "map")
-pass_outputs=("copy" "copy" "copy" "comment" "uncomment" "comment-all" "uncomment-all" "awk")
+            "uncomment all kinds" "awk comment" "comment 4 fragments" "uncomment 4 fragments")
+pass_inputs=("map" "map" "map" "map" "comment" "map" "comment-all" "map" "map" "comment-4")
+pass_outputs=("copy" "copy" "copy" "comment" "uncomment" "comment-all" "uncomment-all" "awk" "comment-4"
+              "uncomment-4")
 floor=2  # the pass the ratios to the floor are to
 # The passes that run together, the second on the first one's output.
-pass_groups=("0" "1" "2" "3 4" "5 6" "7")
+pass_groups=("0" "1" "2" "3 4" "5 6" "7" "8 9")
+# The window's four suggestions, for the passes with several fragments.
+four_fragments=(--fragment Nas= --fragment ukrainian= --fragment KOATUU= --fragment russian=)
 
 # Sets PASS_ARGS (the command), PASS_INPUT, PASS_STDOUT (where its standard
 # output goes, or empty) and PASS_SYNC (the file to sync after it, or empty)
@@ -193,6 +201,8 @@ pass_command() {  # index map
             PASS_ARGS=("$mpremark" "${pass_names[$index]}" --fragment Nas= --output "$output" "$input") ;;
         *" all kinds")
             PASS_ARGS=("$mpremark" "${pass_names[$index]% all kinds}" --fragment Nas= --skip '' --output "$output" "$input") ;;
+        *" 4 fragments")
+            PASS_ARGS=("$mpremark" "${pass_names[$index]% 4 fragments}" "${four_fragments[@]}" --output "$output" "$input") ;;
     esac
 }
 
@@ -252,7 +262,7 @@ count_instructions
 echo "## mpremark against cat"
 echo
 machine_lines
-echo "Program: $("$mpremark" --version 2>/dev/null || echo "?")${label:+ ($label)}; $runs runs of each pass, interleaved; medians; fragment Nas=."
+echo "Program: $("$mpremark" --version 2>/dev/null || echo "?")${label:+ ($label)}; $runs runs of each pass, interleaved; medians; fragment Nas= (four fragments where named)."
 echo "Instructions per input byte (user space only): callgrind on a map of $ipb_size$( [ "$(bytes_of "$giant")" -gt 0 ] && echo " with its giant polygon in the same share")."
 
 declare -A summary

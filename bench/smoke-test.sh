@@ -17,7 +17,7 @@ fail() { echo "smoke-test: $*" >&2; exit 1; }
 header='| pass | input MiB | median s | min s | × cat | × floor | MiB/s | user s/GiB | peak RSS MiB | instr/byte |'
 [ "$(printf '%s\n' "$output" | grep -cxF "$header")" -eq 2 ] || fail "not two tables"
 for pass in "cat" "cat + fsync" "dd bs=256K conv=fsync" "comment" "uncomment" "comment all kinds" \
-    "uncomment all kinds" "awk comment"; do
+    "uncomment all kinds" "awk comment" "comment 4 fragments" "uncomment 4 fragments"; do
     rows=$(printf '%s\n' "$output" | grep -F "| $pass |" | awk -F'|' 'NF == 12' | wc -l)
     # Two size tables and the growth table (which has three cells).
     [ "$rows" -eq 2 ] || fail "pass '$pass': $rows rows of ten cells, not 2"

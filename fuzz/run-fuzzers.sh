@@ -34,7 +34,7 @@ cmake --build "$build" -j"$jobs" --target "${targets[@]/#/fuzz_}"
 
 # Seeds: each map behind a few headers of settings (see tests/support/FuzzChecks.h):
 # the defaults, tiny hold limits and reads, all kinds scanned, fragments
-# that are a tag or the comment mark, and blocks of 16, 32 and 64 bytes (the
+# that are a tag or the comment mark, several fragments, and blocks of 16, 32 and 64 bytes (the
 # line reader's block in byte 1, a pass's in the high bits of byte 4).
 seeds=$build/fuzz-seeds
 rm -rf "$seeds"
@@ -48,6 +48,8 @@ headers=(
   '\x06\x10\x00\x00\x14Nas='
   '\x00\x20\x05\x07\x24Nas='
   '\x06\x40\x01\x09\x35[END]'
+  '\x06\x00\x00\x00\x0cNas=\nKOATUU='
+  '\x00\x07\x03\x02\x1eLabel=\nNas=\n; K'
 )
 n=0
 for map in "$root"/tests/data/*.mp "$root"/samples/*.mp "$root"/fuzz/corpus/*.mp; do

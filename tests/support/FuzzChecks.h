@@ -5,17 +5,17 @@
 // same checks.
 //
 // A fuzz input is a few bytes of settings and then the map:
-//   byte 0  kinds to skip: bit 0 points, bit 1 lines, bit 2 areas; bits 3
-//           and 4 how many fragments (modulo 3, plus one)
+//   byte 0  kinds to skip: bit 0 points, bit 1 lines, bit 2 areas
 //   byte 1  hold limit in bytes, 0 for the default (for the line reader:
 //           its block size)
 //   byte 2  bytes per read of the in-memory files, 0 for 4096
 //   byte 3  which file operation fails in the faulty run (modulo their
 //           number); for the line reader: the hold limit of its held lines
-//   byte 4  length of the fragments (modulo 16), then their bytes, cut
-//           into as many fragments of near the same length (some may be
-//           empty); its high four bits choose the block size of a pass
-//           (see BlockSizes)
+//   byte 4  length of the fragments (modulo 16), then their bytes: one to
+//           three fragments, cut at the first two LFs (no line holds an
+//           LF, so a fragment loses nothing by it; the third keeps any
+//           further LF); its high four bits choose the block size of a
+//           pass (see BlockSizes)
 //   rest    the map
 
 #include "FaultyFiles.h"
@@ -61,12 +61,14 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
     input.Settings.SkipPoi = data[0] & 1;
     input.Settings.SkipPolyline = data[0] & 2;
     input.Settings.SkipPolygon = data[0] & 4;
-    const std::size_t fragments = 1 + ((data[0] >> 3) & 3) % 3;
-    const char* const fragmentBytes = reinterpret_cast<const char*>(data) + 5;
-    for (std::size_t i = 0; i < fragments; ++i) {
-        const std::size_t begin = fragmentLength * i / fragments, end = fragmentLength * (i + 1) / fragments;
+    std::string_view fragments(reinterpret_cast<const char*>(data) + 5, fragmentLength);
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t lf = i < 2 ? fragments.find('\n') : std::string_view::npos;
         (i == 0 ? input.Settings.Fragment : input.Settings.MoreFragments.emplace_back())
-            .assign(fragmentBytes + begin, end - begin);
+            .assign(fragments.substr(0, lf));
+        if (lf == std::string_view::npos)
+            break;
+        fragments.remove_prefix(lf + 1);
     }
     input.HoldLimit = data[1];
     input.ReaderBlockSize = data[1];
