@@ -208,12 +208,13 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         // no bytes of their own: TEXT's bytes are those of the system's own
         // 8-bit encoding, as a program that takes its arguments as bytes
         // gets them (on Windows, the ANSI code page's).
-        EachFragment(command, [](std::string& fragment) {
+        EachFragment(command, [&command](std::string& fragment) {
             try {
                 fragment = TextInCodePage(fragment, TTextEncoding::Utf8, CodePageNotDeclared);
             } catch (const EFragmentError& error) {
-                throw EUsageError("with --raw-fragment, the fragment " + Quoted(fragment) + " must be written in " +
-                                  error.Encoding() + ", which cannot hold it");
+                throw EUsageError("with --raw-fragment, the fragment" +
+                                  (command.FragmentsAsGiven.size() > 1 ? " " + Quoted(fragment) : "") +
+                                  " must be written in " + error.Encoding() + ", which cannot hold it");
             }
         });
     }

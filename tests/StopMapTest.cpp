@@ -113,6 +113,28 @@ std::vector<TStopBytes> StopBytesOfEveryKind()
         }
         all.push_back(pairs);
     }
+    // Pairs whose first bytes are below 128 and differ in their low four
+    // bits (AVX2 looks them up in a table), and pairs two of whose first
+    // bytes share those bits ('a' and 1: looked for one by one).
+    const char inTable[TStopBytes::MaxPairs][2] = {{'N', 'a'},  {'a', '\r'}, {'K', '\x0b'}, {'\n', 'N'},
+                                                   {' ', '\t'}, {'x', 'x'},  {'\r', '\n'}, {'\t', '\xff'}};
+    for (int count : {4, 6, 8}) {
+        TStopBytes pairs = count == 6 ? oneByteFragment : tagsOnly;
+        pairs.PairCount = count;
+        for (int p = 0; p < count; ++p) {
+            pairs.Pairs[p][0] = inTable[p][0];
+            pairs.Pairs[p][1] = inTable[p][1];
+        }
+        all.push_back(pairs);
+    }
+    TStopBytes sharedBits = tagsOnly;
+    sharedBits.PairCount = 3;
+    const char shared[3][2] = {{'N', 'a'}, {'\x01', 'N'}, {'a', 'x'}};
+    for (int p = 0; p < 3; ++p) {
+        sharedBits.Pairs[p][0] = shared[p][0];
+        sharedBits.Pairs[p][1] = shared[p][1];
+    }
+    all.push_back(sharedBits);
     return all;
 }
 

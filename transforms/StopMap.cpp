@@ -173,13 +173,44 @@ struct TMarkTable {
     }
 };
 
+// The pairs, as two tables of 16 indexed by a byte's low four bits, when
+// their first bytes are all below 128 and differ in those bits: a byte b is
+// the first byte of a pair when Firsts holds it at its low four bits (as in
+// TMarkTable), and the byte after it must then be what Seconds holds there.
+// Two table looks and two comparisons however many pairs there are, where
+// each pair on its own takes two comparisons.
+struct TPairTable {
+    unsigned char Firsts[16];
+    unsigned char Seconds[16] = {};
+    bool HoldsThePairs = true;
+    explicit TPairTable(const TStopBytes& stops)
+    {
+        for (int i = 0; i < 16; ++i)
+            Firsts[i] = static_cast<unsigned char>(i ^ 1);
+        for (int p = 0; p < stops.PairCount; ++p) {
+            const unsigned char first = static_cast<unsigned char>(stops.Pairs[p][0]);
+            unsigned char& entry = Firsts[first & 15];
+            if (first >= 128 || (entry & 15) == (first & 15)) {
+                HoldsThePairs = false;
+                return;
+            }
+            entry = first;
+            Seconds[first & 15] = static_cast<unsigned char>(stops.Pairs[p][1]);
+        }
+    }
+};
+
+// The pairs looked for through a TPairTable, for MapAvx2's Pairs.
+constexpr int PairsInTable = 0;
+
 struct TAvx2Stops {
     __m256i Cr, Lf, Marks, Blank, OtherMark;
     __m256i First[TStopBytes::MaxPairs], Second[TStopBytes::MaxPairs];
+    __m256i Firsts, Seconds;  // with PairsInTable
 };
 
 // Pairs: the pairs looked for, as many as a map looks for, so that the
-// compiler lays the comparisons out in a row.
+// compiler lays the comparisons out in a row; or PairsInTable.
 template <bool OtherMark, int Pairs>
 MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned& stopBits, unsigned& lineEndBits)
 {
@@ -190,6 +221,11 @@ MPREMARK_AVX2 inline void MapAvx2(const char* at, const TAvx2Stops& s, unsigned&
     __m256i stop = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(s.Marks, b), b);
     if (OtherMark)
         stop = _mm256_or_si256(stop, _mm256_cmpeq_epi8(b, s.OtherMark));
+    if (Pairs == PairsInTable) {
+        const __m256i isFirst = _mm256_cmpeq_epi8(_mm256_shuffle_epi8(s.Firsts, b), b);
+        const __m256i second = _mm256_shuffle_epi8(s.Seconds, b);
+        stop = _mm256_or_si256(stop, _mm256_and_si256(isFirst, _mm256_cmpeq_epi8(n, second)));
+    }
     for (int p = 0; p < Pairs; ++p)
         stop = _mm256_or_si256(stop,
                                _mm256_and_si256(_mm256_cmpeq_epi8(b, s.First[p]), _mm256_cmpeq_epi8(n, s.Second[p])));
@@ -216,13 +252,17 @@ MPREMARK_AVX2 inline void MapHalvesAvx2(const char* at, const TAvx2Stops& s, std
 }
 
 // table: the mark table of stops (OtherMark: it does not hold the other
-// mark); Pairs: stops.PairCount.
+// mark); Pairs: stops.PairCount, or PairsInTable for pairs, the pair table
+// of stops.
 template <bool OtherMark, int Pairs>
 MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStopBytes& stops,
-                                const TMarkTable& table, std::uint64_t* stopBits, std::uint64_t* lineEndBits)
+                                const TMarkTable& table, const TPairTable& pairs, std::uint64_t* stopBits,
+                                std::uint64_t* lineEndBits)
 {
     const __m128i marks = _mm_loadu_si128(reinterpret_cast<const __m128i*>(table.Entries));
     TAvx2Stops s;
+    s.Firsts = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.Firsts)));
+    s.Seconds = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs.Seconds)));
     s.Cr = _mm256_set1_epi8(static_cast<char>(Cr));
     s.Lf = _mm256_set1_epi8(static_cast<char>(Lf));
     s.Marks = _mm256_broadcastsi128_si256(marks);
@@ -247,17 +287,18 @@ MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStop
 }
 
 // MapBlockAvx2 for each count of pairs, with the other mark looked at or
-// not.
+// not; number 0 with PairsInTable.
 using TMapBlockAvx2 = void (*)(const char* block, std::size_t size, const TStopBytes& stops,
-                               const TMarkTable& table, std::uint64_t* stopBits, std::uint64_t* lineEndBits);
+                               const TMarkTable& table, const TPairTable& pairs, std::uint64_t* stopBits,
+                               std::uint64_t* lineEndBits);
 
 template <int... Counts>
 struct TAvx2ByPairs {
-    static constexpr TMapBlockAvx2 WithOtherMark[] = {MapBlockAvx2<true, Counts + 1>...};
-    static constexpr TMapBlockAvx2 WithoutOtherMark[] = {MapBlockAvx2<false, Counts + 1>...};
+    static constexpr TMapBlockAvx2 WithOtherMark[] = {MapBlockAvx2<true, Counts>...};
+    static constexpr TMapBlockAvx2 WithoutOtherMark[] = {MapBlockAvx2<false, Counts>...};
 };
-using TAvx2Blocks = TAvx2ByPairs<0, 1, 2, 3, 4, 5, 6, 7>;
-static_assert(sizeof TAvx2Blocks::WithOtherMark / sizeof(TMapBlockAvx2) == TStopBytes::MaxPairs,
+using TAvx2Blocks = TAvx2ByPairs<PairsInTable, 1, 2, 3, 4, 5, 6, 7, 8>;
+static_assert(sizeof TAvx2Blocks::WithOtherMark / sizeof(TMapBlockAvx2) == TStopBytes::MaxPairs + 1,
               "a block function for every count of pairs");
 
 bool HasAvx2()
@@ -276,9 +317,11 @@ void MapBlockWith(TStopSearch search, const char* block, std::size_t size, const
 #ifdef MPREMARK_HAS_AVX2
     if (search == TStopSearch::Avx2 && ProcessorHasAvx2) {
         const TMarkTable table(stops);
-        const int pairs = stops.PairCount - 1;
-        (table.HoldsOtherMark ? TAvx2Blocks::WithoutOtherMark : TAvx2Blocks::WithOtherMark)[pairs](
-            block, size, stops, table, stopBits, lineEndBits);
+        // One pair costs less on its own than through the table.
+        const TPairTable pairs(stops);
+        const int function = stops.PairCount >= 2 && pairs.HoldsThePairs ? PairsInTable : stops.PairCount;
+        (table.HoldsOtherMark ? TAvx2Blocks::WithoutOtherMark : TAvx2Blocks::WithOtherMark)[function](
+            block, size, stops, table, pairs, stopBits, lineEndBits);
         return;
     }
 #endif

@@ -293,6 +293,42 @@ TEST(WindowsCommand, RawFragmentIsInTheAnsiCodePage)
     EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
 }
 
+// Several fragments through the wide command line: each one matched in the
+// map's code page, the one a map cannot hold named, and with
+// --raw-fragment each one's bytes in the ANSI code page.
+TEST(WindowsCommand, SeveralFragments)
+{
+    TTempFolder folder;
+    WriteFile(folder / "city.mp", ReadFile(Sample));
+    TResult result = RunProgram({"comment", "-f", "Nas=", "-f", "KOATUU=", "city.mp"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadFile(folder / "city.mp_out.mp"), ReadFile(Data + "/city.comment-nas-koatuu.mp"));
+    result = RunProgram({"uncomment", "-v", "-f", "Nas=", "-f", "KOATUU=", "city.mp_out.mp"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "mpremark: city.mp_out.mp -> city.mp_out.mp_out.mp: 3 lines put back into 2 objects (2 "
+                          "with \"Nas=\", 1 with \"KOATUU=\"); scanned 2 objects (poi); skipped polyline, polygon: 0 "
+                          "commented lines with a fragment left alone\r\n");
+    EXPECT_EQ(ReadFile(folder / "city.mp_out.mp_out.mp"), ReadFile(Data + "/city.uncomment-nas-koatuu.mp"));
+
+    const std::string body = "[POI]\r\nLabel=" + Cafe1251 + "\r\nType=1\r\nName=x\r\n[END]\r\n";
+    WriteFile(folder / "east.mp", ImgId("CodePage=1251") + body);
+    WriteFile(folder / "west.mp", ImgId("CodePage=1252") + body);
+    result = RunProgram({"comment", "-f", "Type=", "-f", "Label=" + CafeUtf8, "-o", "-", "east.mp"}, folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Out, ImgId("CodePage=1251") + "; Label=" + Cafe1251 + "\r\n; Type=1\r\n[POI]\r\nName=x\r\n[END]\r\n");
+    result = RunProgram({"comment", "-f", "Type=", "-f", "Label=" + CafeUtf8, "west.mp"}, folder);
+    EXPECT_EQ(result.Status, 1u);
+    EXPECT_EQ(result.Err, "mpremark: west.mp: The fragment \"Label=" + CafeUtf8 +
+                              "\" cannot be written in code page 1252.\r\n");
+    result = RunProgram({"comment", "--raw-fragment", "-f", "Type=", "-f", "Label=" + CafeUtf8, "-o", "-", "west.mp"},
+                        folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Out, ImgId("CodePage=1252") + "; Label=" + Cafe1251 + "\r\n; Type=1\r\n[POI]\r\nName=x\r\n[END]\r\n");
+    EXPECT_EQ(folder.Names(),
+              (std::set<std::string>{"city.mp", "city.mp_out.mp", "city.mp_out.mp_out.mp", "east.mp", "west.mp"}));
+}
+
 TEST(WindowsCommand, UsageErrorsHelpAndVersion)
 {
     TTempFolder folder;
