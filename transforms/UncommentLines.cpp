@@ -88,7 +88,9 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     const unsigned skippedHeaders = SkippedHeaderTags(settings);
     TPassReport report;
     report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
-    // The held matches by fragment, counted as moved at the header.
+    // With several fragments, the held matches by fragment, counted as
+    // moved at the header (with one, they are all LinesMoved).
+    const bool severalFragments = FragmentCount(settings) > 1;
     std::vector<long long> heldByFragment(FragmentCount(settings), 0);
 
     bool inObject = false;
@@ -124,7 +126,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             inObject = !IsEndLine(tags);  // "[POI] [END]" holds nothing
             ++report.ObjectsScanned;
             report.LinesMoved += heldMatches;
-            if (heldMatches != 0) {
+            if (severalFragments && heldMatches != 0) {
                 for (std::size_t i = 0; i < heldByFragment.size(); ++i)
                     report.LinesMovedByFragment[i] += heldByFragment[i];
                 std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
@@ -149,7 +151,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
                 asRead.Add(line);
                 restored.Add(Uncommented(line));
                 ++heldMatches;
-                ++heldByFragment[fragment];
+                heldByFragment[fragment] += severalFragments;
             }
             continue;
         }
@@ -162,7 +164,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             }
             output.WriteLine(line);
             inObject = false;
-            if (heldMatches != 0)
+            if (severalFragments && heldMatches != 0)
                 std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
             heldMatches = 0;
             spanHasSkippedHeader = false;
@@ -178,6 +180,8 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     // header.)
     report.SkippedKindLines += spanHasSkippedHeader ? heldMatches : 0;
     WriteAsRead(asRead, others, restored, output);
+    if (!severalFragments)
+        report.LinesMovedByFragment[0] = report.LinesMoved;
 
     pass.Close();
     if (options.Report)
