@@ -16,8 +16,8 @@
 // given that it holds, so that a wrong one among them shows:
 //
 //   city.mp -> city.mp_out.mp: 3 lines commented out of 2 objects (2 with
-//   "Nas=", 1 with "KOATUU=", 0 with "koatuu="); scanned 2 objects (poi);
-//   skipped polyline, polygon: 1 line with a fragment left alone
+//   "Nas=", 0 with "koatuu=", 1 with "KOATUU="); scanned 2 objects (poi);
+//   skipped polyline, polygon: 2 lines with a fragment left alone
 
 #include "PassReport.h"
 #include "Passes.h"

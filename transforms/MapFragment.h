@@ -13,9 +13,10 @@ namespace mpremark {
 // fragment as bytes of the map's code page, read from the input's first
 // bytes, which stay unread. Bytes, and text of ASCII characters alone (the
 // same bytes in every known code page), are used as they are, without a
-// look at the map. Throws EFragmentError when the text of any
-// fragment cannot be written in the map's code page. A pass calls it after opening its input and before
-// creating any file.
+// look at the map. Throws EFragmentError when the text of any fragment
+// cannot be written in the map's code page (naming it, where there are
+// several). A pass calls it after opening its input and before creating any
+// file.
 TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input);
 
 }  // namespace mpremark
