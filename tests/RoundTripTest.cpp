@@ -130,7 +130,11 @@ TEST(RoundTrip, RealMaps)
         // One fragment at a time, and several at once.
         const std::vector<std::vector<std::string>> fragmentLists = {
             {"Nas="}, {"Label="}, {"Data0="}, {"Type="}, {"Levels="}, {"Label=", "EndLevel="},
-            {"Nas=", "ukrainian=", "KOATUU=", "russian="}, {"EndLevel=", "Type=", "Data0="}};
+            {"Nas=", "ukrainian=", "KOATUU=", "russian="}, {"EndLevel=", "Type=", "Data0="},
+            // More first bytes than the look at a block takes at once: every
+            // line is taken on its own.
+            {"Label=", "Type=", "EndLevel=", "Data1=", "Levels=", "City=", "Nas=", "KOATUU=", "DirIndicator=",
+             "RoadID="}};
         for (const std::vector<std::string>& fragments : fragmentLists) {
             const std::string fragment = fragments.front() + (fragments.size() > 1 ? " and others" : "");
             for (bool all : {false, true}) {
