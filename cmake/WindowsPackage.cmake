@@ -20,7 +20,6 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_PACKAGE_FILE_NAME mpremark-${PROJECT_VERSION}-win64)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_STRIP_FILES ON)
-# The same bytes from the same sources: CPack stamps every file with
-# SOURCE_DATE_EPOCH where it is set (scripts/release sets it to the last
-# commit's time).
+# scripts/release zips the same files itself, with fixed times and
+# without the builder's user and group ids, which CPack's ZIP stores.
 include(CPack)
