@@ -8,14 +8,13 @@
 
 #include <string>
 
+#ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
 
 namespace mpremark {
-
-#ifdef _WIN32
 
 struct PathValue {
     bool Exists = false;
@@ -42,6 +41,6 @@ LSTATUS ReadPathValue(HKEY key, PathValue& value);
 PathValueEdit AddToPathValue(HKEY key, const std::wstring& folder);
 PathValueEdit RemoveFromPathValue(HKEY key, const std::wstring& folder);
 
-#endif
-
 }  // namespace mpremark
+
+#endif
