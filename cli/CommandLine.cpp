@@ -120,15 +120,6 @@ bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, const 
     return true;
 }
 
-// Calls change on each fragment of the command's settings, in order.
-template <class TChange>
-void EachFragment(TCommandLine& command, TChange change)
-{
-    change(command.Settings.Fragment);
-    for (std::string& fragment : command.Settings.MoreFragments)
-        change(fragment);
-}
-
 }  // namespace
 
 std::string Quoted(const std::string& fragment)
@@ -208,7 +199,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         // no bytes of their own: TEXT's bytes are those of the system's own
         // 8-bit encoding, as a program that takes its arguments as bytes
         // gets them (on Windows, the ANSI code page's).
-        EachFragment(command, [&command](std::string& fragment) {
+        ChangeEachFragment(command.Settings, [&command](std::string& fragment) {
             try {
                 fragment = TextInCodePage(fragment, TTextEncoding::Utf8, CodePageNotDeclared);
             } catch (const EFragmentError& error) {
@@ -219,7 +210,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         });
     }
     command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : encoding;
-    EachFragment(command, [&command](std::string& fragment) {
+    ChangeEachFragment(command.Settings, [&command](std::string& fragment) {
         try {
             CheckText(fragment, command.Settings.FragmentEncoding);
         } catch (const EFragmentError& error) {

@@ -25,7 +25,7 @@ TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input)
     // The map is looked at once, for the first fragment that needs it.
     bool haveCodePage = false;
     int codePage = 0;
-    const auto inMap = [&](std::string& fragment) {
+    ChangeEachFragment(forMap, [&](std::string& fragment) {
         if (IsAscii(fragment))
             return;
         if (!haveCodePage) {
@@ -40,10 +40,7 @@ TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input)
                 throw;
             throw EFragmentError(error.Reason(), error.Encoding(), fragment);
         }
-    };
-    inMap(forMap.Fragment);
-    for (std::string& fragment : forMap.MoreFragments)
-        inMap(fragment);
+    });
     return forMap;
 }
 

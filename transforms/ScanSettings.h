@@ -95,6 +95,16 @@ inline const std::string& FragmentNumber(const TScanSettings& settings, std::siz
     return number == 0 ? settings.Fragment : settings.MoreFragments[number - 1];
 }
 
+// Calls change on each fragment of settings, in the order given, to change
+// it in place.
+template <class TChange>
+void ChangeEachFragment(TScanSettings& settings, TChange change)
+{
+    change(settings.Fragment);
+    for (std::string& fragment : settings.MoreFragments)
+        change(fragment);
+}
+
 // FragmentIn's answer for a line that holds none of the fragments.
 constexpr std::size_t NoFragment = std::size_t(-1);
 
