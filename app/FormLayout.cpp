@@ -6,6 +6,7 @@
 namespace mpremark {
 
 const char* const FormFontFamily = "MS Sans Serif";
+const char* const FormFirstFocus = "ComboBox1";
 
 const std::vector<TControlLayout>& FormLayout()
 {

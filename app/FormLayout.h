@@ -43,6 +43,10 @@ const TControlLayout& FormControl(const std::string& name);
 // (by theirs) in its place. The form and the group box take no focus.
 std::vector<std::string> FormTabSequence();
 
+// The control that has the keyboard when the window opens: the fragment's
+// combo box, so that typing goes into it at once.
+extern const char* const FormFirstFocus;
+
 // The combo box's list of suggested fragments.
 const std::vector<std::string>& FragmentSuggestions();
 

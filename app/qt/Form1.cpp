@@ -118,6 +118,8 @@ TForm1::TForm1(QWidget* parent)
             setTabOrder(previous, next);
         previous = next;
     }
+    // Typing goes into the fragment's box as soon as the window opens.
+    findChild<QWidget*>(QString::fromUtf8(mpremark::FormFirstFocus))->setFocus();
 
     // Centred on the screen: the client area, as the frame is not known
     // before the window is shown.

@@ -44,7 +44,10 @@ DWORD ControlStyle(TControlKind kind)
         // Drawn under CheckBox3, which lies in its area.
         return child | WS_GROUP | WS_CLIPSIBLINGS | BS_GROUPBOX;
     case TControlKind::CheckBox:
-        return child | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX;
+        // POI's box reaches into POLYLINE's: clipped by the boxes above it
+        // (TForm1::TForm1 puts each box over the one before), it paints
+        // only its own part, and clicks there go to the box drawn there.
+        return child | WS_TABSTOP | WS_GROUP | WS_CLIPSIBLINGS | BS_AUTOCHECKBOX;
     case TControlKind::Form:
         break;
     }
@@ -195,7 +198,9 @@ TForm1::TForm1(int dotsPerInch)
         ::SendMessageW(FragmentBox, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
 
+    // POLYLINE over POI, whose area reaches into its square and caption;
     // CheckBox3 over the group box, whose area it lies in.
+    ::SetWindowPos(SkipPolylineBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::SetWindowPos(SkipPolygonBox, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -211,7 +216,7 @@ void TForm1::Show(int showCommand)
 {
     ::ShowWindow(Handle_, showCommand);
     ::UpdateWindow(Handle_);
-    ::SetFocus(Control(mpremark::FormTabSequence().front()));
+    ::SetFocus(Control(mpremark::FormFirstFocus));
 }
 
 HWND TForm1::Control(const std::string& name) const
@@ -326,7 +331,7 @@ LRESULT TForm1::Respond(UINT message, WPARAM wParam, LPARAM lParam)
                 LastFocus_ = focus;
         } else {
             ::SetFocus(LastFocus_ && ::IsWindow(LastFocus_) ? LastFocus_
-                                                            : Control(mpremark::FormTabSequence().front()));
+                                                            : Control(mpremark::FormFirstFocus));
         }
         return 0;
     case WM_NCDESTROY:

@@ -489,21 +489,56 @@ private slots:
         QVERIFY(!form.OpenDialog->isVisible());
     }
 
-    // Tab goes Button1, Button2, the three boxes, the combo box and round
-    // again; Button1 has the focus at start.
+    // The fragment's box has the focus at start, so that typing goes into
+    // it; Tab goes Button1, Button2, the three boxes, the combo box and
+    // round again.
     void tabOrder()
     {
         TForm1 form;
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
 
-        const QList<QWidget*> order = {form.UncommentButton, form.SkipPoiBox, form.SkipPolylineBox,
-                                       form.SkipPolygonBox, form.FragmentBox, form.CommentOutButton};
-        QCOMPARE(Control(QApplication::focusWidget()), form.CommentOutButton);
+        QCOMPARE(Control(QApplication::focusWidget()), form.FragmentBox);
+        QTest::keyClicks(QApplication::focusWidget(), "Nas=");
+        QCOMPARE(form.FragmentBox->currentText(), QStringLiteral("Nas="));
+
+        const QList<QWidget*> order = {form.CommentOutButton, form.UncommentButton, form.SkipPoiBox,
+                                       form.SkipPolylineBox, form.SkipPolygonBox, form.FragmentBox};
         for (QWidget* expected : order) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(Control(QApplication::focusWidget()), expected);
         }
+    }
+
+    // POI's box (16, 97 wide) reaches into POLYLINE's (80): a click on
+    // POLYLINE's square toggles POLYLINE alone, and POI taking the focus
+    // leaves POLYLINE's square and caption as they were drawn.
+    void overlappingBoxes()
+    {
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QVERIFY(form.SkipPoiBox->geometry().intersects(form.SkipPolylineBox->geometry()));
+
+        const QPoint square = form.SkipPolylineBox->geometry().topLeft() + QPoint(6, 8);
+        QWidget* under = form.SkipGroup->childAt(square);
+        QCOMPARE(under, static_cast<QWidget*>(form.SkipPolylineBox));
+        QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(form.SkipGroup, square));
+        QVERIFY(!form.SkipPoiBox->isChecked());
+        QVERIFY(!form.SkipPolylineBox->isChecked());
+        QVERIFY(form.SkipPolygonBox->isChecked());
+
+        const QRect shared = form.SkipPoiBox->geometry().intersected(form.SkipPolylineBox->geometry());
+        const QImage before = form.SkipGroup->grab(shared).toImage();
+        bool drawn = false;  // POLYLINE's square is there: not one colour
+        for (int y = 0; y < before.height() && !drawn; ++y)
+            for (int x = 0; x < before.width() && !drawn; ++x)
+                drawn = before.pixel(x, y) != before.pixel(0, 0);
+        QVERIFY(drawn);
+        form.SkipPoiBox->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form.SkipPoiBox));
+        form.SkipPoiBox->repaint();
+        QCOMPARE(form.SkipGroup->grab(shared).toImage(), before);
     }
 
 private:

@@ -5,10 +5,12 @@
 
 #include "Form1.h"
 #include "CodePageMaps.h"
+#include "FormLayout.h"
 #include "WindowsTestFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -236,13 +238,13 @@ TEST_F(Win32FormTest, CentredWithItsIconAndTheSuggestedFragments)
     EXPECT_EQ(::GetTopWindow(form.Handle()), form.SkipPolygonBox);
 }
 
-TEST_F(Win32FormTest, TabGoesButtonsBoxesComboBoxAndRoundAgain)
+TEST_F(Win32FormTest, TheFragmentHasTheKeyboardAtStartAndTabGoesButtonsBoxesComboBox)
 {
     TTestForm form(96);
     form.Show(SW_SHOWNORMAL);
-    EXPECT_EQ(Focused(), form.CommentOutButton) << "Button1 has the keyboard at start";
-    const std::vector<HWND> order = {form.UncommentButton, form.SkipPoiBox, form.SkipPolylineBox,
-                                     form.SkipPolygonBox, form.FragmentBox, form.CommentOutButton};
+    EXPECT_EQ(Focused(), form.FragmentBox) << "the fragment's box has the keyboard at start";
+    const std::vector<HWND> order = {form.CommentOutButton, form.UncommentButton, form.SkipPoiBox,
+                                     form.SkipPolylineBox, form.SkipPolygonBox, form.FragmentBox};
     for (const HWND expected : order) {
         PressTab(form, false);
         EXPECT_EQ(Focused(), expected);
@@ -252,15 +254,78 @@ TEST_F(Win32FormTest, TabGoesButtonsBoxesComboBoxAndRoundAgain)
         EXPECT_EQ(Focused(), *back);
     }
     PressTab(form, true);
-    EXPECT_EQ(Focused(), form.CommentOutButton);
+    EXPECT_EQ(Focused(), form.FragmentBox);
+}
+
+// The pixels of a rectangle of the screen, as the window has drawn them.
+std::vector<COLORREF> PixelsOf(const RECT& area)
+{
+    const HDC screen = ::GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (LONG y = area.top; y < area.bottom; ++y)
+        for (LONG x = area.left; x < area.right; ++x)
+            pixels.push_back(::GetPixel(screen, x, y));
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+void LetTheWindowDraw()
+{
+    MSG message;
+    for (int round = 0; round < 10; ++round) {
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageW(&message);
+        }
+        ::Sleep(20);
+    }
+}
+
+// POI's box (16, 97 wide) reaches into POLYLINE's (80): a point of
+// POLYLINE's square or caption belongs to POLYLINE, for the mouse and for
+// painting, at each density.
+TEST_F(Win32FormTest, EachCheckBoxOwnsWhatItDraws)
+{
+    for (const int dotsPerInch : {96, 144}) {
+        SCOPED_TRACE(dotsPerInch);
+        TTestForm form(dotsPerInch);
+        form.Show(SW_SHOWNORMAL);
+        ::SetForegroundWindow(form.Handle());
+        LetTheWindowDraw();
+        RECT poi, polyline;
+        ::GetWindowRect(form.SkipPoiBox, &poi);
+        ::GetWindowRect(form.SkipPolylineBox, &polyline);
+        ASSERT_GT(poi.right, polyline.left) << "the layout's boxes overlap";
+        const auto scaled = [dotsPerInch](int length) { return ScaledToScreen(length, dotsPerInch); };
+        const LONG middle = (polyline.top + polyline.bottom) / 2;
+
+        // The mouse goes to the window under it: POLYLINE's square and the
+        // start of its caption, POI's square.
+        EXPECT_EQ(::WindowFromPoint(POINT{polyline.left + scaled(6), middle}), form.SkipPolylineBox);
+        EXPECT_EQ(::WindowFromPoint(POINT{polyline.left + scaled(20), middle}), form.SkipPolylineBox);
+        EXPECT_EQ(::WindowFromPoint(POINT{poi.left + scaled(6), middle}), form.SkipPoiBox);
+
+        // POLYLINE's square and caption, where POI's box lies too, as they
+        // look before and after POI takes the keyboard and is drawn anew.
+        const RECT shared = {polyline.left, polyline.top, poi.right, polyline.bottom};
+        const std::vector<COLORREF> before = PixelsOf(shared);
+        ASSERT_NE(std::count(before.begin(), before.end(), before.front()), static_cast<std::ptrdiff_t>(before.size()))
+            << "POLYLINE's square and caption are drawn there";
+        ::SetFocus(form.SkipPoiBox);
+        ::InvalidateRect(form.SkipPoiBox, nullptr, TRUE);
+        ::UpdateWindow(form.SkipPoiBox);
+        LetTheWindowDraw();
+        ASSERT_EQ(Focused(), form.SkipPoiBox);
+        EXPECT_EQ(PixelsOf(shared), before) << "POI painted over POLYLINE";
+    }
 }
 
 TEST_F(Win32FormTest, TheKeyboardGoesBackToItsControlWhenTheWindowIsActiveAgain)
 {
     TTestForm form(96);
     form.Show(SW_SHOWNORMAL);
-    PressTab(form, false);
-    PressTab(form, false);
+    for (int press = 0; press < 3; ++press)
+        PressTab(form, false);
     ASSERT_EQ(Focused(), form.SkipPoiBox);
 
     const HWND other = ::CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,

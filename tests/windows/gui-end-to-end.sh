@@ -4,8 +4,11 @@
 #
 #   gui-end-to-end.sh PROGRAM.exe
 #
-# 1. Type a fragment, press the first button, type the map's path into the
-#    dialog: the output is written and the program ends with status 0.
+# 1. Type a fragment as soon as the window has the keyboard (it goes into
+#    the fragment's box), click POLYLINE's square (where POI's box reaches
+#    too), press the first button, type the map's path into the dialog: the
+#    output has the lines of both kinds commented out, and the program ends
+#    with status 0.
 # 2. Press the second button and name a missing file: the error box comes,
 #    the window stays; pressing the button again offers the same name, and
 #    Enter gives the box again; Alt+F4 then ends the program.
@@ -111,15 +114,17 @@ windows_path() {
   echo "Z:$1" | tr / '\\'
 }
 
-printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n[POI]\r\nType=0x2f00\r\nNas=11\r\nLabel=Cafe\r\n[END]\r\n' > "$folder/map.mp"
-expected=$(printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n; Nas=11\r\n[POI]\r\nType=0x2f00\r\nLabel=Cafe\r\n[END]\r\n' | od -An -tx1)
+printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n[POI]\r\nType=0x2f00\r\nNas=11\r\nLabel=Cafe\r\n[END]\r\n[POLYLINE]\r\nType=0x1\r\nNas=21\r\n[END]\r\n' > "$folder/map.mp"
+expected=$(printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n; Nas=11\r\n[POI]\r\nType=0x2f00\r\nLabel=Cafe\r\n[END]\r\n; Nas=21\r\n[POLYLINE]\r\nType=0x1\r\n[END]\r\n' | od -An -tx1)
 cd "$folder"
 
-echo "== a fragment, the first button, the map's path in the dialog"
+echo "== a fragment typed at once, POLYLINE's square, the first button, the map's path in the dialog"
 "$wine" "$program" & started=$!
-main=$(window_named '^Ремарщик :\)$') || fail "the main window did not appear"
-click_in "$main" 60 18  # the combo box's text
+main=$(focused_window '^Ремарщик :\)$') || fail "the main window did not appear"
 xdotool type --delay 40 'Nas='
+# POLYLINE's square (the group box at 8,88, the box at 80,16 in it), which
+# POI's box (16,16, 97 wide) reaches over: POLYLINE is scanned too.
+click_in "$main" 94 112
 click_in "$main" 140 44  # Button1
 focused_window "$dialog_title" > /dev/null || fail "the file dialog did not appear"
 xdotool type --delay 20 "$(windows_path "$folder/map.mp")"
@@ -128,7 +133,7 @@ wait_for_end || fail "the program did not end after the pass"
 [ "$status" = 0 ] || fail "the program ended with status $status"
 [ -f map.mp_out.mp ] || fail "no output: $(ls)"
 [ "$(od -An -tx1 < map.mp_out.mp)" = "$expected" ] || fail "the output differs: $(od -c map.mp_out.mp)"
-echo "ok: map.mp_out.mp written, the program ended with status 0"
+echo "ok: the fragment typed at once and POLYLINE ticked off; map.mp_out.mp written, the program ended with status 0"
 
 echo "== the second button with a missing file"
 rm map.mp_out.mp
