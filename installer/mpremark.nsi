@@ -68,12 +68,12 @@ VIAddVersionKey /LANG=0 "OriginalFilename" "mpremark-${VERSION}-win64-setup.exe"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE English
 
-; path-entry.exe add|remove $INSTDIR, from the temporary folder; leaves its
+; path-entry.exe add|remove FOLDER, from the temporary folder; leaves its
 ; exit status in $0: 0 written, 2 nothing to do, anything else an error.
-!macro PathEntry ACTION
+!macro PathEntry ACTION FOLDER
   InitPluginsDir
   File "/oname=$PLUGINSDIR\path-entry.exe" "${PATH_ENTRY}"
-  nsExec::ExecToLog '"$PLUGINSDIR\path-entry.exe" ${ACTION} "$INSTDIR"'
+  nsExec::ExecToLog '"$PLUGINSDIR\path-entry.exe" ${ACTION} "${FOLDER}"'
   Pop $0
 !macroend
 
@@ -118,23 +118,25 @@ Section "mpremark"
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
 
   ; The folder onto the user's PATH. Where it was there already (put there
-  ; by the user), the uninstaller leaves it: PathEntryAdded says whether
-  ; this install added it.
-  !insertmacro PathEntry add
+  ; by the user), the uninstaller leaves it. PathEntry holds the very entry
+  ; this install added, which the uninstaller takes out: not its own
+  ; $INSTDIR, which follows the path it was started by (another drive
+  ; letter, a short name, a junction) and would miss the entry.
+  !insertmacro PathEntry add "$INSTDIR"
   ${If} $0 == 0
-    WriteRegDWORD HKCU "${UNINSTALL_KEY}" "PathEntryAdded" 1
+    WriteRegStr HKCU "${UNINSTALL_KEY}" "PathEntry" "$INSTDIR"
   ${ElseIf} $0 != 2
     MessageBox MB_OK|MB_ICONEXCLAMATION "$INSTDIR could not be put on your PATH (the details say why). The programs are installed; run mpremark.exe by its full path." /SD IDOK
   ${EndIf}
 SectionEnd
 
 Section "Uninstall"
-  ReadRegDWORD $1 HKCU "${UNINSTALL_KEY}" "PathEntryAdded"
-  ${If} $1 == 1
-    !insertmacro PathEntry remove
+  ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "PathEntry"
+  ${If} $1 != ""
+    !insertmacro PathEntry remove "$1"
     ${If} $0 != 0
     ${AndIf} $0 != 2
-      MessageBox MB_OK|MB_ICONEXCLAMATION "$INSTDIR could not be taken off your PATH (the details say why)." /SD IDOK
+      MessageBox MB_OK|MB_ICONEXCLAMATION "$1 could not be taken off your PATH (the details say why)." /SD IDOK
     ${EndIf}
   ${EndIf}
 

@@ -295,7 +295,7 @@ TEST(InOutError, MessagesByCause)
                            TCase{TCause::InvalidFilename, 20, "Invalid filename"},
                            TCase{TCause::TooManyOpenFiles, 24, "Too many open files"},
                            TCase{TCause::AccessDenied, 13, "File access denied"},
-                           TCase{TCause::OutputIsInput, 0, "the output would replace the input"},
+                           TCase{TCause::OutputIsInput, 0, "The output would replace the input"},
                            TCase{TCause::Other, 5, "I/O error 5"}, TCase{TCause::Other, 32, "I/O error 32"},
                            TCase{TCause::Other, 28, "I/O error 28"}}) {
         const EInOutError error(c.Cause, c.Code, "map.mp");

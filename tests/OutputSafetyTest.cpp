@@ -233,7 +233,7 @@ TEST(OutputNodes, AnOutputThatWouldReplaceTheInputIsRefused)
             TLaunch launch = InFolder(folder, arguments);
             launch.Errors = io / "stderr";
             EXPECT_EQ(Finish(Start(launch)), 1);
-            EXPECT_EQ(ReadFile(launch.Errors), "mpremark: " + c.Named + ": the output would replace the input.\n");
+            EXPECT_EQ(ReadFile(launch.Errors), "mpremark: " + c.Named + ": The output would replace the input.\n");
             EXPECT_EQ(Snapshot(folder), before);
         }
 }

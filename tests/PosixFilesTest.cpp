@@ -147,7 +147,7 @@ TEST(PosixFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
                 ADD_FAILURE() << input << " was replaced by " << output;
             } catch (const EInOutError& error) {
                 EXPECT_EQ(error.Cause(), EInOutError::TCause::OutputIsInput);
-                EXPECT_STREQ(error.what(), "the output would replace the input");
+                EXPECT_STREQ(error.what(), "The output would replace the input");
                 EXPECT_EQ(error.Path(), input);
             }
             EXPECT_EQ(ReadFile(folder / "map.mp"), Map);

@@ -9,7 +9,7 @@ std::string EInOutError::MessageFor(TCause cause, int code)
     case TCause::InvalidFilename: return "Invalid filename";
     case TCause::TooManyOpenFiles: return "Too many open files";
     case TCause::AccessDenied: return "File access denied";
-    case TCause::OutputIsInput: return "the output would replace the input";
+    case TCause::OutputIsInput: return "The output would replace the input";
     case TCause::Other: break;
     }
     return "I/O error " + std::to_string(code);

@@ -17,7 +17,7 @@ public:
         InvalidFilename,   // "Invalid filename": the path's folder does not exist
         TooManyOpenFiles,  // "Too many open files"
         AccessDenied,      // "File access denied"
-        OutputIsInput,     // "the output would replace the input"
+        OutputIsInput,     // "The output would replace the input"
         Other,             // "I/O error <code>"
     };
 
