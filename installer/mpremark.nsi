@@ -3,8 +3,8 @@
 ;   makensis -DVERSION=0.1.0 -DSTAGE=<installed files> -DFILES=<list.nsh>
 ;            -DPATH_ENTRY=<path-entry.exe> -DICON=<.ico> -DOUTFILE=<setup.exe>
 ;            installer/mpremark.nsi
-; STAGE holds what `cmake --install` puts into the ZIP (both programs, the
-; README, docs\ and the licence); FILES, written by scripts/release from
+; STAGE holds what `cmake --install` puts into the ZIP (both programs,
+; README.txt, LICENSE.txt and samples\city.mp); FILES, written by scripts/release from
 ; STAGE, defines the macros InstallFiles and UninstallFiles, one line per
 ; file and folder, so that the uninstaller removes exactly what was
 ; installed and nothing else.
