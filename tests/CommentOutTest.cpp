@@ -75,7 +75,7 @@ std::vector<TPassCase> Cases()
          Several({"a1=", "a2=", "a3=", "a4=", "a5=", "a6=", "a7=", "a8=", "a9=", "c", "b"}),
          CrLf({"; a1=1", "; a9=9", "; b=2", "; c=3", "; a5=5", "[POI]", "Type=1", "[END]"})},
         {"EmptyInput", "", nas, ""},
-        {"CtrlZEndsTheInput", "[POI]\r\nNas=1\r\n[END]\r\n\x1a[POI]\r\nNas=2\r\n[END]\r\n", nas,
+        {"TrailingCtrlZEndsTheInput", "[POI]\r\nNas=1\x1a\r\n[END]\r\n\x1a\r\n \x1a", nas,
          CrLf({"; Nas=1", "[POI]", "[END]"})},
     };
 }

@@ -118,7 +118,7 @@ std::vector<THostileCase> HostileCases()
     return {
         {"RandomBytes",
          [](const std::string& path) {
-             // Uniform bytes: a byte 26 soon ends the input as read.
+             // Uniform bytes: a byte 26 or a CR alone soon fails the file.
              std::mt19937_64 random(1);
              long left = 16 * MiB;
              WriteGenerated(path, [&](std::string& piece) {
@@ -129,12 +129,13 @@ std::vector<THostileCase> HostileCases()
              });
          },
          "a", "", 0},
-        {"RandomBytesWithTagsAndNo26",
+        {"RandomBytesWithTagsAndNo26OrCr",
          [](const std::string& path) {
-             // Bytes but 26, with tags, fragments, comment marks and line ends
-             // strewn among them, so that objects of every kind open and close.
+             // Bytes but 26 and CR (which would fail the file), with tags,
+             // fragments, comment marks and line ends strewn among them, so
+             // that objects of every kind open and close.
              const std::vector<std::string> pieces = {"[POI]", "[POLYLINE]", "[POLYGON]", "[END]", "Nas=", "; ",
-                                                      ";",     "\r\n",       "\n",        "\r",    " ",    "\t"};
+                                                      ";",     "\r\n",       "\n",        "\r\n",  " ",    "\t"};
              std::mt19937 random(2);
              long left = 16 * MiB;
              WriteGenerated(path, [&](std::string& piece) {
@@ -145,7 +146,7 @@ std::vector<THostileCase> HostileCases()
                      if (pick < pieces.size())
                          piece += pieces[pick];
                      else
-                         piece += static_cast<char>(byte == 26 ? 25 : byte);
+                         piece += static_cast<char>(byte == 26 ? 25 : byte == 13 ? 12 : byte);
                      left -= static_cast<long>(piece.size() - before);
                  }
              });
@@ -244,6 +245,27 @@ TEST_P(HostileInput, BothPassesKeepEveryLineInBoundedMemory)
     c.Write(maps / "map.mp");
     const long boundKiB = (16 * MiB + 3 * c.LongestLine) / 1024;
     const std::vector<std::string> options = {"-f", c.Fragment, "--skip=" + c.Skip};
+    if (const std::optional<TReadingFault> fault = ReadingFault(ReadFile(maps / "map.mp"))) {
+        // Text that reading would lose or join: both passes fail the file,
+        // in bounded memory, and make nothing.
+        const std::string message =
+            "mpremark: map.mp: " + WithFullStop(EInOutError::MessageFor(fault->Cause, 0, fault->Line)) + "\n";
+        for (const char* pass : {"comment", "uncomment"}) {
+            std::vector<std::string> arguments = {pass};
+            arguments.insert(arguments.end(), options.begin(), options.end());
+            arguments.push_back("map.mp");
+            const TMeasuredRun run = RunMeasured(arguments, maps, temp, io);
+            EXPECT_EQ(run.Status, 1) << pass;
+            EXPECT_EQ(run.Errors, message) << pass;
+            std::printf("[ peak     ] %s %s (fails): %.1f MiB\n", c.Name, pass, run.PeakKiB / 1024.0);
+            if (!Sanitized) {
+                EXPECT_LE(run.PeakKiB, boundKiB) << pass << ": peak memory";
+            }
+        }
+        EXPECT_EQ(maps.Names(), (std::set<std::string>{"map.mp"}));
+        EXPECT_TRUE(temp.Names().empty()) << "a spill file was left in TMPDIR";
+        return;
+    }
     const std::vector<std::pair<std::string, std::vector<std::string>>> runs = {
         {"comment", {"map.mp"}},
         {"uncomment", {"-o", "uncommented.mp", "map.mp"}},

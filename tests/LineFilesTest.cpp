@@ -1,7 +1,8 @@
 // The byte rules of the line files: what TLineReader returns for given bytes,
-// whatever the size of its blocks and of the reads under it and whether the
-// plain lines are read in runs, and what TLineWriter writes; the held lines
-// given back as held.
+// or where it fails them (a Ctrl-Z or a lone CR that would lose or join
+// text), whatever the size of its blocks and of the reads under it and
+// whether the plain lines are read in runs, and what TLineWriter writes; the
+// held lines given back as held.
 
 #include "CrLfLines.h"
 #include "FuzzChecks.h"
@@ -13,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,19 @@ namespace mpremark::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+using TCause = EInOutError::TCause;
+
+// A read that fails, as the last of the lines read: "!" and the message.
+std::string Failure(TCause cause, std::uint64_t line)
+{
+    return "!" + EInOutError::MessageFor(cause, 0, line);
+}
+
+std::string FailureOf(const EInOutError& error)
+{
+    EXPECT_EQ(error.Path(), "in") << "the message names the file";
+    return Failure(error.Cause(), error.Line());
+}
 
 // peek: bytes looked at ahead before the first line, or 0.
 Lines ReadAll(const std::string& bytes, std::size_t blockSize, std::size_t readChunk, std::size_t peek = 0)
@@ -36,8 +50,13 @@ Lines ReadAll(const std::string& bytes, std::size_t blockSize, std::size_t readC
         EXPECT_EQ(reader.Peek(1), ahead) << "a second look reads nothing more";
     }
     Lines lines;
-    while (!reader.AtEnd())
-        lines.emplace_back(reader.ReadNextLine());
+    try {
+        while (!reader.AtEnd())
+            lines.emplace_back(reader.ReadNextLine());
+    } catch (const EInOutError& error) {
+        lines.push_back(FailureOf(error));
+        return lines;
+    }
     EXPECT_TRUE(reader.AtEnd()) << "the end stays the end";
     return lines;
 }
@@ -54,7 +73,13 @@ Lines ReadInRuns(const std::string& bytes, std::size_t blockSize, std::size_t re
     TScanSettings settings;
     settings.Fragment = fragment;
     std::string failure;
-    const Lines lines = fuzz::ReadInRuns(files, "in", blockSize, settings, failure, runLines);
+    Lines lines;
+    try {
+        lines = fuzz::ReadInRuns(files, "in", blockSize, settings, failure, runLines, &lines);
+    } catch (const EInOutError& error) {
+        lines.push_back(FailureOf(error));
+        return lines;
+    }
     EXPECT_EQ(failure, "");
     return lines;
 }
@@ -75,6 +100,24 @@ std::string Bytes(std::initializer_list<int> values)
 
 const std::string LongLine = std::string(1, 'L') + std::string(300000, 'x') + "END";
 
+// 4,000 lines, every other one blank, and what is read of them before the
+// line given.
+const std::string ManyLines = [] {
+    std::string lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "Data0=(" + std::to_string(i) + ",2)\r\n\r\n";
+    return lines;
+}();
+
+Lines ManyLinesRead(const std::string& last)
+{
+    Lines lines;
+    for (int i = 0; i < 2000; ++i)
+        lines.push_back("Data0=(" + std::to_string(i) + ",2)");
+    lines.push_back(last);
+    return lines;
+}
+
 std::vector<TReadCase> ReadCases()
 {
     return {
@@ -86,18 +129,33 @@ std::vector<TReadCase> ReadCases()
         {"LfOnly", "[POI]\nLabel=x\n[END]\n", {"[POI]", "Label=x", "[END]"}},
         {"CrLf", "[POI]\r\nLabel=x\r\n[END]\r\n", {"[POI]", "Label=x", "[END]"}},
         {"MixedEnds", "a\nb\r\nc\n", {"a", "b", "c"}},
-        {"LoneCrInsideDropped", "La\rbel=x\r\n", {"Label=x"}},
+        // A CR alone inside a line goes, unless text follows it, which a map
+        // compiler would read as a line of its own: then the file fails.
+        {"LoneCrBeforeBlanksDropped", "Label=x\r \t\r\nB\r\n", {"Label=x \t", "B"}},
+        {"LoneCrJoiningTextFails", "La\rbel=x\r\n", {Failure(TCause::LoneCr, 1)}},
         {"CrsBeforeLf", "a\r\r\r\nb", {"a", "b"}},
-        {"CrOnlyIsNoLineEnd", "a\rb\rc\n", {"abc"}},
+        {"CrOnlyLineEndsFail", "x\r\na\rb\rc\n", {"x", Failure(TCause::LoneCr, 2)}},
+        {"LoneCrAtTheEndOfTheFileFails", "A\r\nB\rC", {"A", Failure(TCause::LoneCr, 2)}},
+        {"CrLastInTheFileDropped", "A\r\nB\r", {"A", "B"}},
         {"LastLineWithoutEnd", "A\r\nB", {"A", "B"}},
         {"ControlBytesLeadingDropped", Bytes({1, 2, 0, 31, 'x', 0, 'y', '\n'}), {Bytes({'x', 0, 'y'})}},
         {"HighBytesKept", "Label=\xcc\xee\xf1\xea\xe2\xe0\r\n\xff\x80\r\n", {"Label=\xcc\xee\xf1\xea\xe2\xe0", "\xff\x80"}},
-        {"CtrlZAtLineStartEndsInput", "A\r\n\x1a" "B\r\nC\r\n", {"A"}},
-        {"CtrlZAfterBlanksEndsInput", "A\r\n  \t\x1a\r\nB\r\n", {"A"}},
-        {"CtrlZInsideCutsLineAndSkipsRest", "Ab\x1a" "cd\r\nE\r\n", {"Ab", "E"}},
-        {"CtrlZInsideLastLine", "Ab\x1a" "cd", {"Ab"}},
-        {"SecondCtrlZInSkippedRestEndsInput", "Ab\x1a" "c\x1a" "d\r\nE\r\n", {"Ab"}},
-        {"CrBeforeCtrlZDropped", "A\rb\x1a\r\nC\n", {"Ab", "C"}},
+        // A Ctrl-Z ends the input where a line begins, and a line's text
+        // within it; what it would leave unread must be blank.
+        {"TrailingCtrlZEndsInput", "A\r\nB\r\n\x1a", {"A", "B"}},
+        {"CtrlZThenBlanksEndsInput", "A\r\n  \t\x1a\r\n \x1a\t\r\n", {"A"}},
+        {"CtrlZAtLineStartBeforeTextFails", "A\r\n\x1a" "B\r\nC\r\n", {"A", Failure(TCause::CtrlZBeforeTheEnd, 2)}},
+        {"CtrlZAfterBlanksBeforeTextFails", "A\r\n\r\n  \t\x1a\r\nB\r\n",
+         {"A", Failure(TCause::CtrlZBeforeTheEnd, 3)}},
+        {"CtrlZBeforeAHighByteFails", "A\r\n\x1a\xff", {"A", Failure(TCause::CtrlZBeforeTheEnd, 2)}},
+        {"CtrlZEndsALinesText", "Ab\x1a \t\r\nE\r\n", {"Ab", "E"}},
+        {"CtrlZInsideBeforeTextFails", "X\r\nAb\x1a" "cd\r\nE\r\n", {"X", Failure(TCause::CtrlZBeforeTheEnd, 2)}},
+        {"CtrlZInsideLastLineFails", "Ab\x1a" "cd", {Failure(TCause::CtrlZBeforeTheEnd, 1)}},
+        {"SecondCtrlZInTheRestEndsInput", "Ab\x1a \x1a \r\n\r\n", {"Ab"}},
+        {"TextBetweenTwoCtrlZsFails", "Ab\x1a" "c\x1a" "d\r\nE\r\n", {Failure(TCause::CtrlZBeforeTheEnd, 1)}},
+        {"TextAfterASecondCtrlZFails", "Ab\x1a\x1a\r\nE\r\n", {"Ab", Failure(TCause::CtrlZBeforeTheEnd, 1)}},
+        {"CrBeforeCtrlZDropped", "Ab\r\x1a\r\nC\n", {"Ab", "C"}},
+        {"LoneCrBeforeCtrlZJoiningTextFails", "A\rb\x1a\r\nC\n", {Failure(TCause::LoneCr, 1)}},
         {"LongLine", "x\r\n" + LongLine + "\r\ny", {"x", LongLine, "y"}},
         {"LongLineNoEnd", LongLine, {LongLine}},
         {"PlainLinesAroundTagsAndMatches",
@@ -106,8 +164,15 @@ std::vector<TReadCase> ReadCases()
          {"; a map", "[POI]", "Type=0x2f00", "Label=\xca\xe0\xf4\xe5 [1]", "Nas=1200", "Data0=(50.45,30.52)",
           "[END]", "[POLYLINE]", "Data0=(1,2),(3,4),(5,6),(7,8),(9,10),(11,12),(13,14),(15,16)", "Na", "[END]"}},
         {"PlainLinesThenEveryKindOfBreak",
-         "aaaa\r\nbbbb\r\n cccc\r\ndddd\neeee\r\nff\rff\r\ngggg\r\r\nhhhh\r\n\r\niiii\r\nj\x1akkk\r\nllll\r\n",
-         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ffff", "gggg", "hhhh", "iiii", "j", "llll"}},
+         "aaaa\r\nbbbb\r\n cccc\r\ndddd\neeee\r\nff\r \r\ngggg\r\r\nhhhh\r\n\r\niiii\r\nj\x1a  \r\nllll\r\n",
+         {"aaaa", "bbbb", "cccc", "dddd", "eeee", "ff ", "gggg", "hhhh", "iiii", "j", "llll"}},
+        // The line of a fault counts every LF before it, blank lines too,
+        // across the blocks.
+        {"PlainLinesThenAJoiningCr", "aaaa\r\nbbbb\r\n\r\ncc\rcc\r\ndddd\r\n",
+         {"aaaa", "bbbb", Failure(TCause::LoneCr, 4)}},
+        {"FaultAfterManyLines", ManyLines + "x\ry\r\n", ManyLinesRead(Failure(TCause::LoneCr, 4001))},
+        {"CtrlZAfterManyLines", ManyLines + "\x1a" "Data0=(1,2)\r\n",
+         ManyLinesRead(Failure(TCause::CtrlZBeforeTheEnd, 4001))},
     };
 }
 
@@ -123,6 +188,10 @@ TEST_P(ReadLines, WhateverTheBlockAndReadSizes)
     // Blocks of 16, 32 and 64 bytes and their neighbours straddle what the
     // reader looks at together.
     const TReadCase& c = GetParam();
+    // The plain walk of the fuzz checks finds the same fault.
+    const std::optional<fuzz::TReadingFault> fault = fuzz::ReadingFault(c.Bytes);
+    const bool fails = !c.Expected.empty() && c.Expected.back()[0] == '!';
+    EXPECT_EQ(fault ? Failure(fault->Cause, fault->Line) : "", fails ? c.Expected.back() : "");
     for (std::size_t blockSize : {1, 2, 3, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 4096, 256 * 1024}) {
         for (std::size_t chunk : {1, 5, 1 << 20}) {
             if (c.Bytes.size() > 10000 && (blockSize < 64 || chunk < 64))
@@ -157,11 +226,14 @@ INSTANTIATE_TEST_SUITE_P(Bytes, ReadLines, testing::ValuesIn(ReadCases()),
 TEST(LineReader, CtrlZAtEveryPositionOfABlock)
 {
     // Whatever block boundary the byte 26 falls on, the line is cut there
-    // and reading goes on at the next line.
-    for (std::size_t blockSize = 1; blockSize <= 12; ++blockSize)
-        EXPECT_EQ(ReadAll("first\r\nab\x1a" "cdef\r\nlast\r\n", blockSize, 3),
-                  (Lines{"first", "ab", "last"}))
+    // and reading goes on at the next line; text after it fails the file.
+    for (std::size_t blockSize = 1; blockSize <= 12; ++blockSize) {
+        EXPECT_EQ(ReadAll("first\r\nab\x1a  \t \r\nlast\r\n", blockSize, 3), (Lines{"first", "ab", "last"}))
             << "block " << blockSize;
+        EXPECT_EQ(ReadAll("first\r\nab\x1a" "cdef\r\nlast\r\n", blockSize, 3),
+                  (Lines{"first", Failure(TCause::CtrlZBeforeTheEnd, 2)}))
+            << "block " << blockSize;
+    }
 }
 
 TEST(LineReader, NeverReturnsAnEmptyLine)
@@ -304,6 +376,19 @@ TEST(InOutError, MessagesByCause)
         EXPECT_EQ(error.what(), c.Message);
         EXPECT_EQ(error.Path(), "map.mp");
     }
+}
+
+TEST(InOutError, TextFaultsNameTheirLine)
+{
+    const EInOutError ctrlZ = EInOutError::AtLine(TCause::CtrlZBeforeTheEnd, 4, "z.mp");
+    EXPECT_EQ(ctrlZ.Line(), 4u);
+    EXPECT_EQ(ctrlZ.Path(), "z.mp");
+    EXPECT_EQ(WithFullStop(ctrlZ.what()),
+              "Byte 26 (Ctrl-Z) at line 4 would end the map before its end: delete that byte, or check that this is "
+              "a map.");
+    const EInOutError cr = EInOutError::AtLine(TCause::LoneCr, 6000000000, "a.mp");
+    EXPECT_EQ(WithFullStop(cr.what()), "A CR alone at line 6000000000 would join two lines: end the map's lines with CR LF.");
+    EXPECT_EQ(EInOutError(TCause::FileNotFound, 2).Line(), 0u);
 }
 
 TEST(InOutError, FullStopAddedOnlyAfterBytesAboveTheDot)

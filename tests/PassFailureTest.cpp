@@ -53,6 +53,51 @@ TEST_P(PassFailure, MissingInputCreatesNothing)
     EXPECT_EQ(Files.Files.size(), 1u);
 }
 
+TEST_P(PassFailure, TextThatReadingWouldLoseOrJoinFailsTheFile)
+{
+    // A Ctrl-Z before the end of the map, or a CR alone between two texts
+    // (which a map compiler reads as a line end), with every kind scanned
+    // and with the kinds as at start, in blocks of every size.
+    using TCause = EInOutError::TCause;
+    struct TCase {
+        const char* Name;
+        std::string Map;
+        TCause Cause;
+        std::uint64_t Line;
+    };
+    const TCase cases[] = {
+        {"Ctrl-Z where a line begins, objects after it",
+         "[POI]\r\nType=1\r\nNas=1\r\n\x1a\r\nData0=(1,2)\r\n[END]\r\n[POI]\r\nNas=2\r\n[END]\r\n",
+         TCause::CtrlZBeforeTheEnd, 4},
+        {"Ctrl-Z inside a label", "[POI]\r\nLabel=A\x1a" "B\r\n[END]\r\n", TCause::CtrlZBeforeTheEnd, 2},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 20), TCause::CtrlZBeforeTheEnd, 2},
+        {"lines ended by a CR alone", "; Nas=1\r[POI]\rNas=2\r[END]\r", TCause::LoneCr, 1},
+        {"a CR alone in a held object", "[POI]\r\nNas=1\r\n\r\nLabel=a\rb\r\n[END]\r\n", TCause::LoneCr, 4},
+    };
+    for (const TCase& c : cases) {
+        for (const bool allKinds : {false, true}) {
+            for (const std::size_t blockSize : {0, 1, 16, 64}) {
+                SCOPED_TRACE(std::string(c.Name) + (allKinds ? ", all kinds" : "") + ", blocks of " +
+                             std::to_string(blockSize));
+                Files.Files["map.mp"] = c.Map;
+                Options.BlockSize = blockSize;
+                try {
+                    RunPass(GetParam(), "map.mp", Settings("Nas=", false, !allKinds, !allKinds), Options);
+                    ADD_FAILURE() << "the pass did not fail";
+                } catch (const EInOutError& error) {
+                    EXPECT_EQ(error.Cause(), c.Cause);
+                    EXPECT_EQ(error.Line(), c.Line);
+                    EXPECT_EQ(error.Path(), "map.mp");
+                }
+                EXPECT_EQ(Files.OpenNow, 0) << "a file was left open";
+                EXPECT_EQ(Files.Files.at("map.mp"), c.Map);
+                EXPECT_EQ(Files.Files.at("map.mp_out.mp"), "earlier output");
+                EXPECT_EQ(Files.Files.size(), 2u);
+            }
+        }
+    }
+}
+
 TEST_P(PassFailure, FullDiskAtAnyByteKeepsTheEarlierOutput)
 {
     // Small buffers so that the output is written in many pieces; the disk

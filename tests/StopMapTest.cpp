@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -54,7 +55,11 @@ void ExpectMapOf(const std::string& block, const TStopBytes& stops, TStopSearch 
             ASSERT_EQ(lineEnd, lineEndOf[nextStop]) << what << ", stop at " << nextStop;
         }
         ASSERT_EQ(map.NextLineEnd(at), nextLineEnd) << what << ", at " << at;
+        ASSERT_EQ(map.LineEndsBefore(at), static_cast<std::size_t>(std::count(block.begin(), block.begin() + at, '\n')))
+            << what << ", at " << at;
     }
+    ASSERT_EQ(map.LineEndsBefore(block.size() + 1), static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n')))
+        << what << ", past the end";
     ASSERT_EQ(map.NextStop(block.size()), block.size()) << what;
     std::size_t lineEnd = 0;
     ASSERT_EQ(map.NextStop(block.size(), lineEnd), block.size()) << what;
@@ -158,6 +163,33 @@ TEST(StopMap, EverySearchFindsWhatTheRuleSays)
                                 std::string(NameOf(search)) + ", length " + std::to_string(length) + ", kind " +
                                     std::to_string(kind));
                 ++kind;
+            }
+        }
+    }
+}
+
+TEST(StopMap, LineEndsCountedInBlocksOfEveryLength)
+{
+    // The LFs before a place, counted 64 words at a time, then 4, then one:
+    // blocks around those sizes, with LFs dense and sparse.
+    std::mt19937 random(5);
+    TStopBytes stops;
+    stops.Mark = '[';
+    for (const std::size_t length : {4095, 4096, 4097, 4096 + 255, 8192 + 64 * 5 + 3, 70000, 256 * 1024}) {
+        for (const unsigned every : {2u, 30u, 1000u}) {
+            std::string block(length, 'x');
+            for (char& c : block)
+                if (random() % every == 0)
+                    c = '\n';
+            for (TStopSearch search : Searches()) {
+                TStopMap map;
+                map.Build(block.data(), block.size(), stops, search);
+                for (std::size_t at = 0; at <= length; at += at < 300 ? 1 : 4093)
+                    ASSERT_EQ(map.LineEndsBefore(at),
+                              static_cast<std::size_t>(std::count(block.begin(), block.begin() + at, '\n')))
+                        << NameOf(search) << ", length " << length << ", LF every " << every << ", at " << at;
+                ASSERT_EQ(map.LineEndsBefore(length),
+                          static_cast<std::size_t>(std::count(block.begin(), block.end(), '\n')));
             }
         }
     }

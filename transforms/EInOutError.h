@@ -1,6 +1,7 @@
 #pragma once
 // The one error of the line transforms: a file operation that failed.
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -18,23 +19,33 @@ public:
         TooManyOpenFiles,  // "Too many open files"
         AccessDenied,      // "File access denied"
         OutputIsInput,     // "The output would replace the input"
-        Other,             // "I/O error <code>"
+        // The input's text, which reading would lose or change (at a line):
+        CtrlZBeforeTheEnd,  // "Byte 26 (Ctrl-Z) at line <line> would end the map before its end: ..."
+        LoneCr,             // "A CR alone at line <line> would join two lines: ..."
+        Other,              // "I/O error <code>"
     };
 
     // code: the system's error number (0 where the failure is not the
     // system's); path: the file, empty where none is known (the program then
     // names the file it was working on).
     EInOutError(TCause cause, int code, const std::string& path = {});
+    // A fault of the input's text at a line of it, counted from 1.
+    static EInOutError AtLine(TCause cause, std::uint64_t line, const std::string& path = {});
 
     TCause Cause() const noexcept { return Cause_; }
     int Code() const noexcept { return Code_; }
     const std::string& Path() const noexcept { return Path_; }
+    // The line of a fault of the text; 0 for the other causes.
+    std::uint64_t Line() const noexcept { return Line_; }
 
-    static std::string MessageFor(TCause cause, int code);
+    static std::string MessageFor(TCause cause, int code, std::uint64_t line = 0);
 
 private:
+    EInOutError(TCause cause, int code, std::uint64_t line, const std::string& path);
+
     TCause Cause_;
     int Code_;
+    std::uint64_t Line_;
     std::string Path_;
 };
 

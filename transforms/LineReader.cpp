@@ -40,6 +40,11 @@ bool TLineReader::Fill(std::size_t keepFrom)
     if (FileDone_)
         return false;
     const std::size_t kept = Filled_ - keepFrom;
+    // The LFs of the bytes let go, for the line numbers of messages: from
+    // the block's map where there is one.
+    const char* const buffer = Buffer_.get();
+    LinesBefore_ += MapSieve_ ? Map_.LineEndsBefore(keepFrom)
+                              : static_cast<std::size_t>(std::count(buffer, buffer + keepFrom, Lf));
     if (kept == 0 && Capacity_ != BlockSize_) {
         // Back to one block after a line that needed more.
         Buffer_.reset(new char[BlockSize_]);
@@ -69,13 +74,22 @@ bool TLineReader::Fill(std::size_t keepFrom)
 bool TLineReader::SkipToLine()
 {
     for (;;) {
-        if (Stopped_)
+        if (Stopped_) {
+            if (EndCheckPending_)
+                CheckNothingAfterTheEnd();
             return true;
+        }
         const char* buffer = Buffer_.get();
         while (Pos_ < Filled_) {
             const unsigned char c = static_cast<unsigned char>(buffer[Pos_]);
             if (c == CtrlZ) {
-                Stopped_ = true;  // left unread: every later call says the same
+                // Left unread: every later call says the same. What follows
+                // it must be blank.
+                Stopped_ = true;
+                EndCheckPending_ = true;
+                EndCheckFrom_ = Pos_ + 1;
+                EndLine_ = LineAt(Pos_);
+                CheckNothingAfterTheEnd();
                 return true;
             }
             if (c > 32)
@@ -85,6 +99,31 @@ bool TLineReader::SkipToLine()
         if (!Fill(Filled_))
             return true;
     }
+}
+
+void TLineReader::CheckNothingAfterTheEnd()
+{
+    EndCheckPending_ = false;
+    for (std::size_t pos = EndCheckFrom_;;) {
+        const char* const buffer = Buffer_.get();
+        for (; pos < Filled_; ++pos)
+            if (static_cast<unsigned char>(buffer[pos]) > 32)
+                Fail(EInOutError::TCause::CtrlZBeforeTheEnd, EndLine_);
+        if (!Fill(Filled_))
+            return;
+        pos = 0;
+    }
+}
+
+std::uint64_t TLineReader::LineAt(std::size_t pos) const
+{
+    const char* const buffer = Buffer_.get();
+    return LinesBefore_ + static_cast<std::uint64_t>(std::count(buffer, buffer + pos, Lf)) + 1;
+}
+
+void TLineReader::Fail(EInOutError::TCause cause, std::uint64_t line) const
+{
+    throw EInOutError::AtLine(cause, line, File_ ? File_->Path() : std::string());
 }
 
 std::string_view TLineReader::Peek(std::size_t size)
@@ -123,21 +162,36 @@ std::string_view TLineReader::ReadNextLine()
     Pos_ = lineEnd < Filled_ ? lineEnd + 1 : lineEnd;
 
     // A Ctrl-Z ends the line's text; the rest of the physical line is
-    // skipped, and a second Ctrl-Z in that rest ends the input.
+    // skipped, and a second Ctrl-Z in that rest ends the input. Nothing above
+    // 32 may be lost so.
     if (const void* z = std::memchr(line, CtrlZ, length)) {
         const std::size_t cut = static_cast<const char*>(z) - line;
-        if (std::memchr(line + cut + 1, CtrlZ, length - cut - 1)) {
+        const char* const rest = line + cut + 1;
+        const char* const second = static_cast<const char*>(std::memchr(rest, CtrlZ, length - cut - 1));
+        for (const char* lost = rest; lost != (second ? second : line + length); ++lost)
+            if (static_cast<unsigned char>(*lost) > 32)
+                Fail(EInOutError::TCause::CtrlZBeforeTheEnd, LineAt(line - Buffer_.get()));
+        if (second) {
             Stopped_ = true;
+            // What follows it is looked at by the next AtEnd, when this line
+            // is no longer in use.
+            EndCheckPending_ = true;
+            EndCheckFrom_ = second + 1 - Buffer_.get();
+            EndLine_ = LineAt(line - Buffer_.get());
             Pos_ = Filled_;  // so that AtEnd looks no further
         }
         length = cut;
     }
 
     // Every CR is left out: the usual one before the LF by shortening the
-    // line, any other by closing up the line in the buffer.
+    // line, any other by closing up the line in the buffer. A CR alone with
+    // text after it would join two lines that a map compiler reads apart.
     if (length > 0 && line[length - 1] == Cr)
         --length;
     if (char* cr = static_cast<char*>(std::memchr(line, Cr, length))) {
+        for (const char* after = cr + 1; after != line + length; ++after)
+            if (static_cast<unsigned char>(*after) > 32)
+                Fail(EInOutError::TCause::LoneCr, LineAt(line - Buffer_.get()));
         char* out = cr;
         for (const char* in = cr; in != line + length; ++in)
             if (*in != Cr)

@@ -6,6 +6,12 @@
 //   leaves out every CR, and ends the line's text before a byte 26; the rest
 //   of that physical line is then skipped through its LF (a further 26 in it
 //   ends the input).
+// Where that would lose or join text, the file fails instead, with the line
+// (EInOutError, CtrlZBeforeTheEnd or LoneCr): a byte above 32 after a 26
+// that ends the input, or on the rest of a line after a 26 in it; or a CR
+// alone inside a line with a byte above 32 after it, which a map compiler
+// takes for a line end. A trailing Ctrl-Z (the DOS end mark) and a CR with
+// only blanks after it read as the rules say.
 // Bytes are never decoded. The file is read in large blocks; a line is
 // returned as a view into the block, copied only when it crosses one.
 //
@@ -13,12 +19,14 @@
 // are let through by a pass unchanged: ReadRun hands out a run of them at
 // once, as they stand in the block, with the line that ended the run.
 
+#include "EInOutError.h"
 #include "FileSystem.h"
 #include "LineSieve.h"
 #include "StopMap.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,6 +143,12 @@ private:
     }
     // AtEnd past its first look.
     bool SkipToLine();
+    // After a 26 that ends the input: throws unless every byte from
+    // EndCheckFrom_ to the end of the file is 32 or less.
+    void CheckNothingAfterTheEnd();
+    // The line of the byte at pos of the buffer, counted from 1.
+    std::uint64_t LineAt(std::size_t pos) const;
+    [[noreturn]] void Fail(EInOutError::TCause cause, std::uint64_t line) const;
     // Maps the stops of the sieve in the buffer; false when the buffer was
     // grown for a long line, which is left to ReadNextLine, or when the
     // sieve catches every line.
@@ -163,6 +177,13 @@ private:
     std::size_t Filled_ = 0;  // end of the bytes in the buffer
     bool FileDone_ = false;   // the file has no more bytes
     bool Stopped_ = false;    // a Ctrl-Z ended the input
+    // Whether the bytes after that Ctrl-Z, from EndCheckFrom_ of the buffer
+    // on, are still to be looked at; the line of the Ctrl-Z.
+    bool EndCheckPending_ = false;
+    std::size_t EndCheckFrom_ = 0;
+    std::uint64_t EndLine_ = 0;
+    // The LFs of the file before the buffer's first byte.
+    std::uint64_t LinesBefore_ = 0;
     // The stops of the sieve MapSieve_ in the buffer, once they are needed.
     TStopMap Map_;
     const TLineSieve* MapSieve_ = nullptr;

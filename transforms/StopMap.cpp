@@ -275,8 +275,11 @@ MPREMARK_AVX2 void MapBlockAvx2(const char* block, std::size_t size, const TStop
     std::size_t word = 0;
     const char* at = block;
     const char* const end = block + size;
-    // Two words a round, while there are: half the rounds' own work.
-    for (; end - at > 128; at += 128, word += 2)
+    // Two words a round, while there are: half the rounds' own work. The
+    // rounds' end is worked out once: fewer instructions a round than
+    // comparing with the bytes left.
+    const char* const roundsEnd = end - at > 128 ? at + (end - at - 1) / 128 * 128 : at;
+    for (; at < roundsEnd; at += 128, word += 2)
         MapHalvesAvx2<OtherMark, Pairs, 4>(at, s, stopBits + word, lineEndBits + word);
     if (end - at > 64) {
         MapHalvesAvx2<OtherMark, Pairs, 2>(at, s, stopBits + word, lineEndBits + word);
@@ -300,6 +303,75 @@ struct TAvx2ByPairs {
 using TAvx2Blocks = TAvx2ByPairs<PairsInTable, 1, 2, 3, 4, 5, 6, 7, 8>;
 static_assert(sizeof TAvx2Blocks::WithOtherMark / sizeof(TMapBlockAvx2) == TStopBytes::MaxPairs + 1,
               "a block function for every count of pairs");
+
+// The bits set in the words [bits, bits + words), by the carry-save adders
+// of Harley and Seal over 16 vectors at a time: about five instructions a
+// vector of 256 bits, where a popcnt of each word takes eight.
+MPREMARK_AVX2 inline __m256i BitsPerByte(__m256i v)
+{
+    const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
+                                           0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i low = _mm256_set1_epi8(0x0f);
+    return _mm256_add_epi8(_mm256_shuffle_epi8(table, _mm256_and_si256(v, low)),
+                           _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(v, 4), low)));
+}
+
+MPREMARK_AVX2 inline __m256i BitsPerWord(__m256i v)
+{
+    return _mm256_sad_epu8(BitsPerByte(v), _mm256_setzero_si256());
+}
+
+// high and low: the carry and the sum of a, b and c, bit by bit.
+MPREMARK_AVX2 inline void AddBits(__m256i& high, __m256i& low, __m256i a, __m256i b, __m256i c)
+{
+    const __m256i u = _mm256_xor_si256(a, b);
+    high = _mm256_or_si256(_mm256_and_si256(a, b), _mm256_and_si256(u, c));
+    low = _mm256_xor_si256(u, c);
+}
+
+MPREMARK_AVX2 inline __m256i WordsAt(const std::uint64_t* bits)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits));
+}
+
+MPREMARK_AVX2 std::size_t CountBitsAvx2(const std::uint64_t* bits, std::size_t words)
+{
+    __m256i total = _mm256_setzero_si256();
+    __m256i ones = _mm256_setzero_si256(), twos = ones, fours = ones, eights = ones;
+    std::size_t word = 0;
+    for (; words - word >= 64; word += 64) {
+        __m256i twosA, twosB, foursA, foursB, eightsA, eightsB, sixteens;
+        AddBits(twosA, ones, ones, WordsAt(bits + word), WordsAt(bits + word + 4));
+        AddBits(twosB, ones, ones, WordsAt(bits + word + 8), WordsAt(bits + word + 12));
+        AddBits(foursA, twos, twos, twosA, twosB);
+        AddBits(twosA, ones, ones, WordsAt(bits + word + 16), WordsAt(bits + word + 20));
+        AddBits(twosB, ones, ones, WordsAt(bits + word + 24), WordsAt(bits + word + 28));
+        AddBits(foursB, twos, twos, twosA, twosB);
+        AddBits(eightsA, fours, fours, foursA, foursB);
+        AddBits(twosA, ones, ones, WordsAt(bits + word + 32), WordsAt(bits + word + 36));
+        AddBits(twosB, ones, ones, WordsAt(bits + word + 40), WordsAt(bits + word + 44));
+        AddBits(foursA, twos, twos, twosA, twosB);
+        AddBits(twosA, ones, ones, WordsAt(bits + word + 48), WordsAt(bits + word + 52));
+        AddBits(twosB, ones, ones, WordsAt(bits + word + 56), WordsAt(bits + word + 60));
+        AddBits(foursB, twos, twos, twosA, twosB);
+        AddBits(eightsB, fours, fours, foursA, foursB);
+        AddBits(sixteens, eights, eights, eightsA, eightsB);
+        total = _mm256_add_epi64(total, BitsPerWord(sixteens));
+    }
+    total = _mm256_slli_epi64(total, 4);
+    total = _mm256_add_epi64(total, _mm256_slli_epi64(BitsPerWord(eights), 3));
+    total = _mm256_add_epi64(total, _mm256_slli_epi64(BitsPerWord(fours), 2));
+    total = _mm256_add_epi64(total, _mm256_slli_epi64(BitsPerWord(twos), 1));
+    total = _mm256_add_epi64(total, BitsPerWord(ones));
+    for (; words - word >= 4; word += 4)
+        total = _mm256_add_epi64(total, BitsPerWord(WordsAt(bits + word)));
+    std::size_t count = static_cast<std::size_t>(_mm256_extract_epi64(total, 0) + _mm256_extract_epi64(total, 1) +
+                                                 _mm256_extract_epi64(total, 2) + _mm256_extract_epi64(total, 3));
+    for (; word < words; ++word)
+        for (std::uint64_t rest = bits[word]; rest; rest &= rest - 1)
+            ++count;
+    return count;
+}
 
 bool HasAvx2()
 {
@@ -375,9 +447,45 @@ void TStopMap::Build(const char* block, std::size_t size, const TStopBytes& stop
     }
     Size_ = size;
     Words_ = words;
+    Search_ = search;
     Stops_[words - 1] = LineEnds_[words - 1] = 0;
     MapBlockWith(search, block, size, stops, Stops_.get(), LineEnds_.get());
     Stops_[words - 1] |= std::uint64_t(1) << (size % 64);
+}
+
+namespace {
+
+std::size_t CountBits(const std::uint64_t* bits, std::size_t words, TStopSearch search)
+{
+#ifdef MPREMARK_HAS_AVX2
+    if (search == TStopSearch::Avx2 && ProcessorHasAvx2)
+        return CountBitsAvx2(bits, words);
+#endif
+    (void)search;
+    std::size_t count = 0;
+    for (std::size_t word = 0; word < words; ++word) {
+        // Bits of each byte, then of the word (the bits of the byte sums
+        // stay apart).
+        std::uint64_t v = bits[word];
+        v -= (v >> 1) & 0x5555555555555555u;
+        v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+        v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+        count += static_cast<std::size_t>((v * 0x0101010101010101u) >> 56);
+    }
+    return count;
+}
+
+}  // namespace
+
+std::size_t TStopMap::LineEndsBefore(std::size_t at) const
+{
+    at = at < Size_ ? at : Size_;
+    std::size_t count = CountBits(LineEnds_.get(), at / 64, Search_);
+    if (at % 64) {
+        const std::uint64_t first = LineEnds_[at / 64] & ((std::uint64_t(1) << (at % 64)) - 1);
+        count += CountBits(&first, 1, TStopSearch::ByteByByte);
+    }
+    return count;
 }
 
 std::size_t TStopMap::LineStartFarBack(std::size_t at) const

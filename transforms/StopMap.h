@@ -1,7 +1,8 @@
 #pragma once
 // Where, in a block of a file, a run of plain lines must stop, and where its
 // lines end: one look at every byte of the block, many bytes at a time, then
-// a few bit operations for each question.
+// a few bit operations for each question (and for the reader's line numbers,
+// how many LFs stand before a place).
 //
 // A plain line is one a reader gives back exactly as it stands in the file:
 // it ends in CR LF, holds no other CR and no byte 26, and begins with a byte
@@ -78,6 +79,8 @@ public:
             lineEnd = (lineEnds >> LowestBit(after)) & 1 ? word * 64 + LowestBit(after) : std::size_t(-1);
         return stop;
     }
+    // The LFs before at (at most the size): one look at each word.
+    std::size_t LineEndsBefore(std::size_t at) const;
     // The first LF at or after from, or the size when there is none.
     std::size_t NextLineEnd(std::size_t from) const { return NextBit(LineEnds_.get(), from); }
     // Just past the last LF before at, or 0 when there is none.
@@ -135,6 +138,7 @@ private:
     }
 
     std::size_t Size_ = 0;
+    TStopSearch Search_ = TStopSearch::Avx2;  // also for counting the LFs
     std::size_t Words_ = 0;     // words of 64 bytes mapped, and one more for the size
     std::size_t Capacity_ = 0;  // room in each map, in words
     std::unique_ptr<std::uint64_t[]> Stops_;  // with the size marked too

@@ -86,7 +86,8 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
 // none of them with a "[" or any fragment's first bytes. Returns the lines,
 // or sets why not; runLines counts the lines that came in runs.
 inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_t blockSize,
-                         const TScanSettings& settings, std::string& failure, std::size_t* runLines = nullptr)
+                         const TScanSettings& settings, std::string& failure, std::size_t* runLines = nullptr,
+                         TLines* readBeforeAnError = nullptr)
 {
     const TLineSieve sieve(settings);
     // The first bytes of each fragment, and whether a line holds any.
@@ -109,6 +110,17 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
     TLines lines;
     TLineReader reader(files, path, blockSize);
     TLineReader::TRun read;
+    // The lines read so far, for a caller that catches an error of the
+    // reader.
+    struct TKeep {
+        TLines* To;
+        const TLines& From;
+        ~TKeep()
+        {
+            if (To)
+                *To = From;
+        }
+    } keep{readBeforeAnError, lines};
     while (reader.ReadRun(sieve, read)) {
         if (read.PlainLines.empty() && !read.HasLine) {
             failure = "the reader read nothing";
@@ -156,8 +168,49 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
 // its block size and the size of each read, and whether the plain ones are
 // read in runs; THeldLines gives back what it held, in order, from memory
 // and from its scratch file alike; TLineWriter writes each line and CR LF.
+// A map whose reading fails: one by one, in runs and after the look ahead
+// for its code page, the reader gives the lines before the fault as the
+// rules read them, then fails with its cause and line, naming the file.
+inline std::string CheckFailingRead(const TFuzzInput& input, const TReadingFault& fault)
+{
+    const TLines expected = ReadMapLines(input.Map);
+    const std::string message = EInOutError::MessageFor(fault.Cause, 0, fault.Line);
+    test::TMemoryFiles files;
+    files.ReadChunk = input.ReadChunk;
+    files.Files["map.mp"] = input.Map;
+    for (int way = 0; way < 3; ++way) {
+        const char* const how = way == 0 ? "one by one" : way == 1 ? "in runs" : "after the look ahead";
+        TLines lines;
+        try {
+            if (way == 1) {
+                std::string failure;
+                ReadInRuns(files, "map.mp", input.ReaderBlockSize, input.Settings, failure, nullptr, &lines);
+                if (!failure.empty())
+                    return failure;
+            } else {
+                TLineReader reader(files, "map.mp", input.ReaderBlockSize);
+                if (way == 2)
+                    ReadDeclaredCodePage(reader);
+                while (!reader.AtEnd())
+                    lines.emplace_back(reader.ReadNextLine());
+            }
+            return std::string("read ") + how + " without the failure: " + message;
+        } catch (const EInOutError& error) {
+            if (error.what() != message || error.Cause() != fault.Cause || error.Line() != fault.Line ||
+                error.Path() != "map.mp")
+                return std::string("read ") + how + ", failed with \"" + error.what() + "\" for " + error.Path() +
+                       ", expected: " + message;
+        }
+        if (lines.size() > expected.size() || !std::equal(lines.begin(), lines.end(), expected.begin()))
+            return std::string("before its failure, the reader read ") + how + " other lines than the rules give";
+    }
+    return {};
+}
+
 inline std::string CheckLineFiles(const TFuzzInput& input)
 {
+    if (const std::optional<TReadingFault> fault = ReadingFault(input.Map))
+        return CheckFailingRead(input, *fault);
     const TLines expected = ReadMapLines(input.Map);
     test::TMemoryFiles files;
     files.ReadChunk = input.ReadChunk;
@@ -262,8 +315,14 @@ inline std::string PassOutput(TPass pass, const std::string& map, const TScanSet
     try {
         RunPass(pass, "map.mp", settings, options);
     } catch (const std::exception& error) {
-        failure = std::string("the pass failed: ") + error.what();
-        return {};
+        if (files.OpenNow != 0)
+            failure = std::string("a file was left open by the failed pass: ") + error.what();
+        else if (files.Files.size() != 2 || files.Files["map.mp"] != map ||
+                 files.Files["map.mp_out.mp"] != EarlierOutput)
+            failure = std::string("the failed pass changed its files: ") + error.what();
+        else
+            failure = std::string("the pass failed: ") + error.what();
+        return files.Files["map.mp_out.mp"];
     }
     if (files.OpenNow != 0)
         failure = "a file was left open";
@@ -279,6 +338,21 @@ inline std::string PassOutput(TPass pass, const std::string& map, const TScanSet
 inline std::string CheckPass(TPass pass, const TFuzzInput& input)
 {
     const char* const name = pass == TPass::CommentOut ? "comment-out: " : "uncomment: ";
+    if (const std::optional<TReadingFault> fault = ReadingFault(input.Map)) {
+        // The pass fails with the reader's error, whatever its hold limit
+        // and block size, and leaves every file as it was, all closed.
+        const std::string message = EInOutError::MessageFor(fault->Cause, 0, fault->Line);
+        for (const std::size_t blockSize : {input.BlockSize, std::size_t(0)}) {
+            std::string failure;
+            const std::string output =
+                PassOutput(pass, input.Map, input.Settings, input.HoldLimit ? input.HoldLimit : 1, input.ReadChunk,
+                           blockSize, failure);
+            if (failure != "the pass failed: " + message || output != EarlierOutput)
+                return name + std::string("a map that reading fails: ") + (failure.empty() ? "no failure" : failure) +
+                       ", expected: " + message;
+        }
+        return {};
+    }
     const std::size_t holdLimit = input.HoldLimit ? input.HoldLimit : THeldLines::DefaultMemoryLimit;
     std::string failure;
     TPassReport report;

@@ -9,16 +9,22 @@
 // - a line runs to the next LF or the end of the input; its text ends before
 //   a 26, and a second 26 in the rest of that physical line ends the input;
 // - every CR is left out.
+// Where that would lose or join text, the file fails instead (ReadingFault):
+// a byte above 32 after a 26 that ends the input or on the rest of a line
+// after a 26 in it; a CR alone inside a line with a byte above 32 after it.
 //
 // Each check returns an empty string when the property holds, else what is
 // wrong, naming the first line at fault.
 
+#include "EInOutError.h"
 #include "PassReport.h"
 #include "ScanSettings.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,6 +64,66 @@ inline TLines ReadMapLines(std::string_view bytes)
         if (stop)
             return lines;
         pos = end < size ? end + 1 : end;
+    }
+}
+
+// Why reading the bytes fails, and at which line (counted from 1): the first
+// fault as a reader meets it; none when the rules above lose nothing.
+struct TReadingFault {
+    EInOutError::TCause Cause;
+    std::uint64_t Line;
+};
+
+inline std::optional<TReadingFault> ReadingFault(std::string_view bytes)
+{
+    using TCause = EInOutError::TCause;
+    const auto above32 = [](std::string_view some) {
+        for (const char c : some)
+            if (static_cast<unsigned char>(c) > 32)
+                return true;
+        return false;
+    };
+    const auto lineAt = [bytes](std::size_t pos) {
+        return static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.begin() + pos, '\n')) + 1;
+    };
+    std::size_t pos = 0;
+    const std::size_t size = bytes.size();
+    for (;;) {
+        while (pos < size && static_cast<unsigned char>(bytes[pos]) <= 32 && bytes[pos] != 26)
+            ++pos;
+        if (pos == size)
+            return std::nullopt;
+        if (bytes[pos] == 26) {
+            if (above32(bytes.substr(pos + 1)))
+                return TReadingFault{TCause::CtrlZBeforeTheEnd, lineAt(pos)};
+            return std::nullopt;
+        }
+        const std::size_t lf = bytes.find('\n', pos);
+        const std::size_t end = lf == std::string_view::npos ? size : lf;
+        std::string_view text = bytes.substr(pos, end - pos);
+        std::optional<std::size_t> endingCtrlZ;  // a second 26 in the line
+        const std::size_t z = text.find('\x1a');
+        if (z != std::string_view::npos) {
+            const std::size_t second = text.find('\x1a', z + 1);
+            if (above32(text.substr(z + 1, second == std::string_view::npos ? std::string_view::npos : second - z - 1)))
+                return TReadingFault{TCause::CtrlZBeforeTheEnd, lineAt(pos)};
+            if (second != std::string_view::npos)
+                endingCtrlZ = pos + second;
+            text = text.substr(0, z);
+        }
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        const std::size_t cr = text.find('\r');
+        if (cr != std::string_view::npos && above32(text.substr(cr + 1)))
+            return TReadingFault{TCause::LoneCr, lineAt(pos)};
+        if (endingCtrlZ) {
+            if (above32(bytes.substr(*endingCtrlZ + 1)))
+                return TReadingFault{TCause::CtrlZBeforeTheEnd, lineAt(pos)};
+            return std::nullopt;
+        }
+        if (lf == std::string_view::npos)
+            return std::nullopt;
+        pos = lf + 1;
     }
 }
 
