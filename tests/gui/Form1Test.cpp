@@ -315,6 +315,44 @@ private slots:
         QVERIFY(QFile::exists(input + QStringLiteral("_out.mp")));
     }
 
+    // A map whose text reading would lose or join fails with its line: the
+    // box says so, nothing is made and the window stays.
+    void damagedMap_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QByteArray>("map");
+        QTest::addColumn<QString>("message");
+        const QByteArray ctrlZ = "[POI]\r\nNas=1\r\n\x1a\r\n[END]\r\n";
+        const QByteArray cr = "[POI]\r\nLabel=a\rNas=1\r\n[END]\r\n";
+        const QString ctrlZMessage = QStringLiteral(
+            "Byte 26 (Ctrl-Z) at line 3 would end the map before its end: delete that byte, or check that this is a map.");
+        const QString crMessage = QStringLiteral("A CR alone at line 2 would join two lines: end the map's lines with CR LF.");
+        QTest::newRow("comment out, Ctrl-Z") << 1 << ctrlZ << ctrlZMessage;
+        QTest::newRow("uncomment, Ctrl-Z") << 2 << ctrlZ << ctrlZMessage;
+        QTest::newRow("comment out, CR") << 1 << cr << crMessage;
+        QTest::newRow("uncomment, CR") << 2 << cr << crMessage;
+    }
+
+    void damagedMap()
+    {
+        QFETCH(int, button);
+        QFETCH(QByteArray, map);
+        QFETCH(QString, message);
+
+        const QString input = Folder_->filePath(QStringLiteral("map.mp"));
+        QVERIFY(WriteAll(input, map));
+        TFormWithChosenFile form;
+        form.Choice = input;
+        form.FragmentBox->setEditText(QStringLiteral("Nas="));
+        form.show();
+        TBoxRecorder box;
+        ButtonOf(form, button)->click();
+        QCOMPARE(box.Answered(), 1);
+        QCOMPARE(box.Shown.Text, message);
+        QVERIFY(form.isVisible());
+        QCOMPARE(Entries(Folder_->path()), QStringList({QStringLiteral("map.mp")}));
+    }
+
     // Cancel in the real dialog does nothing at all.
     void cancel_data()
     {

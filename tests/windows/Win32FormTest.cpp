@@ -472,6 +472,39 @@ TEST_F(Win32FormTest, AMapThatDeclaresNoCodePageGetsTheSystemsOne)
     }
 }
 
+// A map whose text reading would lose or join (a Ctrl-Z before its end, a
+// CR alone inside a line) fails with its line: the box says so, nothing is
+// made and the window stays.
+TEST_F(Win32FormTest, AMapThatReadingWouldDamageIsShownAndNothingIsMade)
+{
+    struct TCase {
+        const char* Map;
+        const wchar_t* Message;
+    };
+    const TCase cases[] = {
+        {"[POI]\r\nNas=1\r\n\x1a\r\n[END]\r\n",
+         L"Byte 26 (Ctrl-Z) at line 3 would end the map before its end: delete that byte, or check that this is a "
+         L"map."},
+        {"[POI]\r\nLabel=a\rNas=1\r\n[END]\r\n", L"A CR alone at line 2 would join two lines: end the map's lines with CR LF."},
+    };
+    for (const TCase& c : cases) {
+        for (const bool commentOut : {true, false}) {
+            SCOPED_TRACE(c.Map);
+            TTempFolder folder;
+            WriteFile(folder / "map.mp", c.Map);
+            TTestForm form(96);
+            form.Choice = WideFromUtf8(folder / "map.mp");
+            ::SetWindowTextW(form.FragmentBox, L"Nas=");
+            form.Show(SW_SHOWNORMAL);
+            Press(commentOut ? form.CommentOutButton : form.UncommentButton);
+            ASSERT_EQ(form.Errors.size(), 1u);
+            EXPECT_EQ(form.Errors[0], c.Message);
+            EXPECT_TRUE(form.IsOpen());
+            EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
+        }
+    }
+}
+
 TEST_F(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
 {
     struct TCase {

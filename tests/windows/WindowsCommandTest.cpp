@@ -198,9 +198,16 @@ TEST(WindowsCommand, StandardStreamsAreBinary)
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out, ReadFile(Data + "/city.comment.mp"));
 
-    result = RunProgram({"comment", "-f", "Nas=", "-o", "-", "-"}, folder, "[POI]\nNas=1\nLabel=a\x1a" "b\n[END]\n");
+    result = RunProgram({"comment", "-f", "Nas=", "-o", "-", "-"}, folder, "[POI]\nNas=1\nLabel=a\x1a \n[END]\n");
     EXPECT_EQ(result.Status, 0u);
     EXPECT_EQ(result.Out, "; Nas=1\r\n[POI]\r\nLabel=a\r\n[END]\r\n");
+    EXPECT_TRUE(folder.Names().empty());
+
+    // Text after the Ctrl-Z would be lost: the map fails, as on Linux.
+    result = RunProgram({"comment", "-f", "Nas=", "-o", "-", "-"}, folder, "[POI]\nNas=1\nLabel=a\x1a" "b\n[END]\n");
+    EXPECT_EQ(result.Status, 1u);
+    EXPECT_EQ(result.Err, "mpremark: -: Byte 26 (Ctrl-Z) at line 3 would end the map before its end: delete that "
+                          "byte, or check that this is a map.\r\n");
     EXPECT_TRUE(folder.Names().empty());
 }
 
