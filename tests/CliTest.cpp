@@ -139,6 +139,34 @@ TEST(Cli, AFailedFileIsReportedAndTheOthersStillRun)
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "a.mp_out.mp", "b.mp", "b.mp_out.mp"}));
 }
 
+// A map whose reading would lose or join text fails alone, by its line,
+// through both passes, from a file or standard input, with -v too (no
+// summary line for it); the other FILEs are done.
+TEST(Cli, AMapThatReadingWouldDamageFailsByItsLine)
+{
+    TTempFolder folder;
+    WriteFile(folder / "a.mp", ReadFile(Sample));
+    const std::string z = "[POI]\r\nType=1\r\nNas=1\r\n\x1a\r\nData0=(1,2)\r\n[END]\r\n[POI]\r\nNas=2\r\n[END]\r\n";
+    WriteFile(folder / "z.mp", z);
+    WriteFile(folder / "c.mp", "; a map\r\n\r\n[POI]\r\nLabel=A\rB\r\n[END]\r\n");
+    const std::string zMessage =
+        "Byte 26 (Ctrl-Z) at line 4 would end the map before its end: delete that byte, or check that this is a map.";
+    const std::string cMessage = "A CR alone at line 4 would join two lines: end the map's lines with CR LF.";
+    for (const char* pass : {"comment", "uncomment"}) {
+        SCOPED_TRACE(pass);
+        TResult result = RunProgram({pass, "-f", "Nas=", "--skip=", "z.mp", "a.mp", "c.mp"}, folder);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, "mpremark: z.mp: " + zMessage + "\nmpremark: c.mp: " + cMessage + "\n");
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "a.mp_out.mp", "c.mp", "z.mp"}));
+        ::unlink((folder / "a.mp_out.mp").c_str());
+
+        result = RunProgram({pass, "-v", "-f", "Nas=", "-o", "-", "-"}, folder, z);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Err, "mpremark: -: " + zMessage + "\n");
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "c.mp", "z.mp"}));
+    }
+}
+
 // With --verbose, one line on standard error after each FILE done says what
 // the pass did; a FILE that fails gives its error alone.
 TEST(Cli, VerboseSaysWhatEachPassDid)
