@@ -7,7 +7,7 @@ namespace mpremark {
 TScanSettings ScanSettingsFrom(const TFormControls& controls)
 {
     TScanSettings settings;
-    settings.Fragment = controls.FragmentText;
+    settings.Fragments = {controls.FragmentText};
     settings.FragmentEncoding = TTextEncoding::Utf8;
     settings.SkipPoi = controls.SkipPoi;
     settings.SkipPolyline = controls.SkipPolyline;

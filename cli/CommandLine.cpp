@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include "FileSystem.h"
+#include "TextConversion.h"
 #include "FragmentError.h"
 #include "MapCodePage.h"
 
@@ -163,7 +163,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
             // Each fragment once: one given again adds nothing.
             if (std::find(command.FragmentsAsGiven.begin(), command.FragmentsAsGiven.end(), value) ==
                 command.FragmentsAsGiven.end()) {
-                (haveFragment ? command.Settings.MoreFragments.emplace_back() : command.Settings.Fragment) = value;
+                command.Settings.Fragments.push_back(value);
                 command.FragmentsAsGiven.push_back(value);
             }
             haveFragment = true;
@@ -199,7 +199,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         // no bytes of their own: TEXT's bytes are those of the system's own
         // 8-bit encoding, as a program that takes its arguments as bytes
         // gets them (on Windows, the ANSI code page's).
-        ChangeEachFragment(command.Settings, [&command](std::string& fragment) {
+        for (std::string& fragment : command.Settings.Fragments) {
             try {
                 fragment = TextInCodePage(fragment, TTextEncoding::Utf8, CodePageNotDeclared);
             } catch (const EFragmentError& error) {
@@ -207,10 +207,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
                                   (command.FragmentsAsGiven.size() > 1 ? " " + Quoted(fragment) : "") +
                                   " must be written in " + error.Encoding() + ", which cannot hold it");
             }
-        });
+        }
     }
     command.Settings.FragmentEncoding = rawFragment ? TTextEncoding::Bytes : encoding;
-    ChangeEachFragment(command.Settings, [&command](std::string& fragment) {
+    for (const std::string& fragment : command.Settings.Fragments) {
         try {
             CheckText(fragment, command.Settings.FragmentEncoding);
         } catch (const EFragmentError& error) {
@@ -218,7 +218,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
                               " is not valid text in " + error.Encoding() +
                               "; to give its bytes as they are, use --raw-fragment");
         }
-    });
+    }
     return command;
 }
 

@@ -21,8 +21,8 @@ struct TCommandLine {
 
     TAction Action = TAction::Run;
     TPass Pass = TPass::CommentOut;
-    // The fragments are Settings.Fragment and Settings.MoreFragments: the
-    // values of --fragment in the order given, each once.
+    // The fragments are Settings.Fragments: the values of --fragment in the
+    // order given, each once.
     TScanSettings Settings;
     // The same fragments as they were given (text in the arguments'
     // encoding), for messages.

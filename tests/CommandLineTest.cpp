@@ -17,7 +17,7 @@ TEST(CommandLine, FragmentSpellingsAndDefaults)
         const TCommandLine command = ParseCommandLine(args);
         EXPECT_EQ(command.Action, TCommandLine::TAction::Run);
         EXPECT_EQ(command.Pass, TPass::CommentOut);
-        EXPECT_EQ(command.Settings.Fragment, "Nas=");
+        EXPECT_EQ(command.Settings.Fragments, Args{"Nas="});
         EXPECT_FALSE(command.Settings.SkipPoi);
         EXPECT_TRUE(command.Settings.SkipPolyline);
         EXPECT_TRUE(command.Settings.SkipPolygon);
@@ -31,11 +31,11 @@ TEST(CommandLine, FragmentSpellingsAndDefaults)
 
 TEST(CommandLine, FragmentIsTakenAsGiven)
 {
-    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "", "a"}).Settings.Fragment, "");
-    EXPECT_EQ(ParseCommandLine({"uncomment", "--fragment=", "a"}).Settings.Fragment, "");
-    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", " Nas= ", "a"}).Settings.Fragment, " Nas= ");
-    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "--output", "a"}).Settings.Fragment, "--output");
-    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "\xcd\xe0\xf1=", "a"}).Settings.Fragment, "\xcd\xe0\xf1=");
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "", "a"}).Settings.Fragments, Args{""});
+    EXPECT_EQ(ParseCommandLine({"uncomment", "--fragment=", "a"}).Settings.Fragments, Args{""});
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", " Nas= ", "a"}).Settings.Fragments, Args{" Nas= "});
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "--output", "a"}).Settings.Fragments, Args{"--output"});
+    EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "\xcd\xe0\xf1=", "a"}).Settings.Fragments, Args{"\xcd\xe0\xf1="});
     EXPECT_EQ(ParseCommandLine({"uncomment", "-f", "x", "a"}).Pass, TPass::Uncomment);
 }
 
@@ -46,7 +46,7 @@ TEST(CommandLine, FragmentIsTextUnlessRaw)
                              Args{"comment", "-f", "\xcd\xe0", "a", "--raw-fragment"}}) {
         const TScanSettings settings = ParseCommandLine(args).Settings;
         EXPECT_EQ(settings.FragmentEncoding, TTextEncoding::Bytes);
-        EXPECT_EQ(settings.Fragment, "\xcd\xe0");
+        EXPECT_EQ(settings.Fragments, Args{"\xcd\xe0"});
     }
 }
 
@@ -114,9 +114,7 @@ TEST(CommandLine, RepeatedFragmentsAddUpEachOnceAndARepeatedOutputTakesTheLast)
     };
     for (const TCase& c : cases) {
         const TCommandLine command = ParseCommandLine(c.Arguments);
-        Args fragments = {command.Settings.Fragment};
-        fragments.insert(fragments.end(), command.Settings.MoreFragments.begin(), command.Settings.MoreFragments.end());
-        EXPECT_EQ(fragments, c.Fragments) << testing::PrintToString(c.Arguments);
+        EXPECT_EQ(command.Settings.Fragments, c.Fragments) << testing::PrintToString(c.Arguments);
         EXPECT_EQ(command.FragmentsAsGiven, c.Fragments) << testing::PrintToString(c.Arguments);
         EXPECT_EQ(command.Files, Args{"a"});
     }
@@ -125,8 +123,7 @@ TEST(CommandLine, RepeatedFragmentsAddUpEachOnceAndARepeatedOutputTakesTheLast)
     // --raw-fragment is for every fragment, wherever it stands.
     const TScanSettings raw = ParseCommandLine({"comment", "-f", "\xcd\xe0", "--raw-fragment", "-f", "\xff", "a"}).Settings;
     EXPECT_EQ(raw.FragmentEncoding, TTextEncoding::Bytes);
-    EXPECT_EQ(raw.Fragment, "\xcd\xe0");
-    EXPECT_EQ(raw.MoreFragments, Args{"\xff"});
+    EXPECT_EQ(raw.Fragments, (Args{"\xcd\xe0", "\xff"}));
 }
 
 TEST(CommandLine, OutputAndStandardStreams)

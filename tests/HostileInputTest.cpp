@@ -36,7 +36,7 @@ namespace {
 // The fragment Nas= with the default kinds (point objects only).
 const TScanSettings NasDefaults = [] {
     TScanSettings settings;
-    settings.Fragment = "Nas=";
+    settings.Fragments = {"Nas="};
     return settings;
 }();
 
@@ -288,7 +288,7 @@ TEST_P(HostileInput, BothPassesKeepEveryLineInBoundedMemory)
     EXPECT_TRUE(temp.Names().empty()) << "a spill file was left in TMPDIR";
 
     TScanSettings kinds;
-    kinds.Fragment = c.Fragment;
+    kinds.Fragments = {c.Fragment};
     kinds.SkipPolyline = kinds.SkipPolygon = false;
     const TLines input = ReadMapLines(ReadFile(maps / "map.mp"));
     EXPECT_EQ(CheckWritten(maps / "map.mp_out.mp", [&](const auto& lines) { return CheckCommentOut(input, lines); }),

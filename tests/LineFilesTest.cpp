@@ -71,7 +71,7 @@ Lines ReadInRuns(const std::string& bytes, std::size_t blockSize, std::size_t re
     files.ReadChunk = readChunk;
     files.Files["in"] = bytes;
     TScanSettings settings;
-    settings.Fragment = fragment;
+    settings.Fragments = {fragment};
     std::string failure;
     Lines lines;
     try {

@@ -62,7 +62,7 @@ TEST(ScanSettings, ClassifiesLines)
 {
     const std::vector<TLineCase> cases = LineCases();
     TScanSettings defaults;
-    defaults.Fragment = "Nas=";
+    defaults.Fragments = {"Nas="};
     TScanSettings all = defaults;
     all.SkipPolyline = all.SkipPolygon = false;
     for (const TLineCase& c : cases) {
@@ -89,8 +89,7 @@ TEST(ScanSettings, OneLookWhereTheLineWasCaughtAgreesWithTheSearch)
         {"Nas="}, {"N"}, {"Na"}, {"[P"}, {"[POI]"}, {"a"}, {"Nas=", "a"}, {"N", "as="}, {"Label=", "~[", "12"}};
     for (const std::vector<std::string>& fragments : fragmentLists) {
         TScanSettings settings;
-        settings.Fragment = fragments[0];
-        settings.MoreFragments.assign(fragments.begin() + 1, fragments.end());
+        settings.Fragments = fragments;
         const std::string fragment = fragments[0] + (fragments.size() > 1 ? " and others" : "");
         for (const std::string& line : lines) {
             const std::string_view view = line;
@@ -150,8 +149,7 @@ TEST(ScanSettings, SeveralFragmentsMatchAnyAndNameTheFirstGiven)
     };
     for (const TCase& c : cases) {
         TScanSettings settings;
-        settings.Fragment = c.Fragments[0];
-        settings.MoreFragments.assign(c.Fragments.begin() + 1, c.Fragments.end());
+        settings.Fragments = c.Fragments;
         EXPECT_EQ(FragmentIn(c.Line, settings), c.First) << c.Line << " with " << c.Fragments[0] << "...";
         EXPECT_EQ(HasFragment(c.Line, settings), c.First != NoFragment) << c.Line;
         EXPECT_EQ(MatchingFragment(c.Line, ObjectTagsIn(c.Line), settings), c.First) << c.Line;
@@ -164,7 +162,7 @@ TEST(ScanSettings, SeveralFragmentsMatchAnyAndNameTheFirstGiven)
 TEST(ScanSettings, DefaultsScanPointObjectsOnly)
 {
     const TScanSettings settings;
-    EXPECT_EQ(settings.Fragment, "");
+    EXPECT_TRUE(settings.Fragments.empty());
     EXPECT_FALSE(settings.SkipPoi);
     EXPECT_TRUE(settings.SkipPolyline);
     EXPECT_TRUE(settings.SkipPolygon);
@@ -192,10 +190,10 @@ TEST(ScanSettings, EmptyFragmentIsInNoLineAndBlanksCount)
     TScanSettings settings;
     EXPECT_FALSE(HasFragment("Nas=1", settings));
     EXPECT_FALSE(HasFragment("", settings));
-    settings.Fragment = " Nas=";  // typed with a blank: used as typed
+    settings.Fragments = {" Nas="};  // typed with a blank: used as typed
     EXPECT_TRUE(HasFragment("; Nas=5", settings));
     EXPECT_FALSE(HasFragment("Nas=5", settings));
-    settings.Fragment = std::string("a\0b", 3);
+    settings.Fragments = {std::string("a\0b", 3)};
     EXPECT_TRUE(HasFragment(std::string("xa\0bx", 5), settings));
     EXPECT_FALSE(HasFragment("xa", settings));
 }

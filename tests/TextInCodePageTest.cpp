@@ -3,7 +3,7 @@
 // or a "?"), text that is not valid in its encoding, and the locale's
 // encoding with its C-locale rule.
 
-#include "FileSystem.h"
+#include "TextConversion.h"
 #include "FragmentError.h"
 #include "MapCodePage.h"
 

@@ -37,8 +37,11 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     const TLineSieve sieve(settings);
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
     const unsigned skippedHeaders = SkippedHeaderTags(settings);
+    const TFragmentTest& fragments = pass.Fragments;
     TPassReport report;
     report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
+    // With one fragment, its count is the lines moved, taken at the end.
+    const bool severalFragments = FragmentCount(settings) > 1;
 
     bool inObject = false;
     bool inSkippedObject = false;  // its matching lines stay, and are counted
@@ -65,11 +68,12 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
             inSkippedObject = true;
         }
 
-        const std::size_t fragment = MatchingFragment(line, tags, settings, run.CaughtAt);
+        const std::size_t fragment = MatchingFragment(line, tags, fragments, run.CaughtAt);
         if (inObject && fragment != NoFragment) {
             comments.Add(line, "; ");
             ++report.LinesMoved;
-            ++report.LinesMovedByFragment[fragment];
+            if (severalFragments)
+                ++report.LinesMovedByFragment[fragment];
         } else if (inObject) {
             held.Add(line);
         } else {
@@ -90,6 +94,8 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     comments.WriteTo(output);
     held.WriteTo(output);
 
+    if (!severalFragments && !report.LinesMovedByFragment.empty())
+        report.LinesMovedByFragment[0] = report.LinesMoved;
     pass.Close();
     if (options.Report)
         *options.Report = report;

@@ -11,8 +11,7 @@ TLineSieve::TLineSieve(const TScanSettings& settings)
     Stops_.Pairs[0][1] = 0;
     Stops_.PairCount = 0;
     bool haveOtherMark = false;
-    for (std::size_t i = 0; i < FragmentCount(settings); ++i) {
-        const std::string& fragment = FragmentNumber(settings, i);
+    for (const std::string& fragment : settings.Fragments) {
         if (fragment.size() == 1) {
             if (haveOtherMark && Stops_.OtherMark != fragment[0])
                 CatchesEveryLine_ = true;

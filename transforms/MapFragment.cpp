@@ -1,6 +1,6 @@
 #include "MapFragment.h"
 
-#include "FileSystem.h"
+#include "TextConversion.h"
 #include "FragmentError.h"
 #include "MapCodePage.h"
 
@@ -25,9 +25,9 @@ TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input)
     // The map is looked at once, for the first fragment that needs it.
     bool haveCodePage = false;
     int codePage = 0;
-    ChangeEachFragment(forMap, [&](std::string& fragment) {
+    for (std::string& fragment : forMap.Fragments) {
         if (IsAscii(fragment))
-            return;
+            continue;
         if (!haveCodePage) {
             codePage = ReadDeclaredCodePage(input);
             haveCodePage = true;
@@ -36,11 +36,11 @@ TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input)
             fragment = TextInCodePage(fragment, settings.FragmentEncoding, codePage);
         } catch (const EFragmentError& error) {
             // Among several, the one at fault is named.
-            if (settings.MoreFragments.empty())
+            if (settings.Fragments.size() == 1)
                 throw;
             throw EFragmentError(error.Reason(), error.Encoding(), fragment);
         }
-    });
+    }
     return forMap;
 }
 

@@ -16,6 +16,7 @@ TPassFiles::TPassFiles(const std::string& inputPath, const TScanSettings& typedS
       HoldLimit(options.HoldLimit ? options.HoldLimit : THeldLines::DefaultMemoryLimit),
       Input(Files, inputPath, options.BlockSize),
       Settings(SettingsForMap(typedSettings, Input)),
+      Fragments(FragmentTestOf(Settings)),
       Output(Files, options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath, Input.File(),
              options.BlockSize)
 {

@@ -30,6 +30,9 @@ struct TPassFiles {
     TLineReader Input;
     // The settings with the fragment as the bytes of the map's code page.
     const TScanSettings Settings;
+    // Its fragments as the line tests take them, read by the passes from
+    // here at each line they test.
+    const TFragmentTest Fragments;
     TLineWriter Output;
 };
 

@@ -21,7 +21,7 @@ struct TPassReport {
     // (uncomment).
     long long SkippedKindLines = 0;
     // LinesMoved by fragment, in the order the fragments were given
-    // (FragmentNumber): each line is counted under the first fragment it
+    // (TScanSettings::Fragments): each line is counted under the first fragment it
     // holds, so that one which moved nothing shows among several.
     std::vector<long long> LinesMovedByFragment;
 };

@@ -16,15 +16,13 @@
 namespace mpremark {
 
 struct TScanSettings {
-    // The bytes to look for, as given: no trimming.
-    std::string Fragment;
-    // Further fragments, for a pass that looks for several at once (the
-    // command's repeated --fragment): a line has the fragment when it holds
-    // Fragment or any of these. Each is taken as Fragment is.
-    std::vector<std::string> MoreFragments;
-    // What the fragment is: bytes to look for as they are, or text that a
+    // The bytes to look for, as given (no trimming), in the order given: a
+    // line has the fragment when it holds any of them. The window gives one,
+    // the command one for each --fragment.
+    std::vector<std::string> Fragments;
+    // What the fragments are: bytes to look for as they are, or text that a
     // pass first writes in the code page its map declares (MapFragment.h).
-    // The tests below always compare the bytes of Fragment.
+    // The tests below always compare the bytes of Fragments.
     TTextEncoding FragmentEncoding = TTextEncoding::Bytes;
     // Kinds of object to leave alone; the defaults scan point objects only.
     bool SkipPoi = false;
@@ -84,34 +82,43 @@ inline bool IsEndLine(const TObjectTags& tags)
 }
 bool IsEndLine(std::string_view line);
 
-// The fragments in the order given: Fragment is number 0, MoreFragments
-// follow it.
+// The fragments in the order given, numbered from 0.
 inline std::size_t FragmentCount(const TScanSettings& settings)
 {
-    return 1 + settings.MoreFragments.size();
-}
-inline const std::string& FragmentNumber(const TScanSettings& settings, std::size_t number)
-{
-    return number == 0 ? settings.Fragment : settings.MoreFragments[number - 1];
-}
-
-// Calls change on each fragment of settings, in the order given, to change
-// it in place.
-template <class TChange>
-void ChangeEachFragment(TScanSettings& settings, TChange change)
-{
-    change(settings.Fragment);
-    for (std::string& fragment : settings.MoreFragments)
-        change(fragment);
+    return settings.Fragments.size();
 }
 
 // FragmentIn's answer for a line that holds none of the fragments.
 constexpr std::size_t NoFragment = std::size_t(-1);
 
+// The fragments as a pass looks for them, taken from its settings once: the
+// first apart, so that one fragment (the window's, and most scripts') is
+// looked for without a loop, and all of it held by the pass as plain values
+// rather than read again through the settings at every line.
+struct TFragmentTest {
+    std::string_view First;             // fragment 0; empty when there is none
+    const std::string* Rest = nullptr;  // fragments 1 on
+    std::size_t RestCount = 0;
+};
+inline TFragmentTest FragmentTestOf(const TScanSettings& settings)
+{
+    TFragmentTest test;
+    if (!settings.Fragments.empty()) {
+        test.First = settings.Fragments.front();
+        test.Rest = settings.Fragments.data() + 1;
+        test.RestCount = settings.Fragments.size() - 1;
+    }
+    return test;
+}
+
 // The number of the first fragment, in the order given, that the line
 // contains; NoFragment when it contains none. An empty fragment is in no
 // line.
-inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings);
+inline std::size_t FragmentIn(std::string_view line, const TFragmentTest& fragments);
+inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings)
+{
+    return FragmentIn(line, FragmentTestOf(settings));
+}
 
 // The line contains the fragment, or one of them.
 inline bool HasFragment(std::string_view line, const TScanSettings& settings)
@@ -124,7 +131,11 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings)
 // only stop: one look there instead of a search. Anywhere when onlyAt is
 // npos.
 inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt);
-inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings, std::size_t onlyAt);
+inline std::size_t FragmentIn(std::string_view line, const TFragmentTest& fragments, std::size_t onlyAt);
+inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
+{
+    return FragmentIn(line, FragmentTestOf(settings), onlyAt);
+}
 inline bool HasFragment(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
 {
     return FragmentIn(line, settings, onlyAt) != NoFragment;
@@ -146,10 +157,15 @@ inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const
 }
 // The same, as the number of the first fragment the line holds
 // (FragmentIn), or NoFragment when it is no matching line.
+inline std::size_t MatchingFragment(std::string_view line, const TObjectTags& tags, const TFragmentTest& fragments,
+                                    std::size_t onlyAt = std::string_view::npos)
+{
+    return HasObjectTag(tags) ? NoFragment : FragmentIn(line, fragments, onlyAt);
+}
 inline std::size_t MatchingFragment(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
                                     std::size_t onlyAt = std::string_view::npos)
 {
-    return HasObjectTag(tags) ? NoFragment : FragmentIn(line, settings, onlyAt);
+    return MatchingFragment(line, tags, FragmentTestOf(settings), onlyAt);
 }
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
 
@@ -217,7 +233,7 @@ inline unsigned char TagAt(const char* at, const char* end, std::size_t& length)
 
 // Whether the fragment stands at at, where at least its size of bytes are.
 // Byte by byte: fragments are short.
-inline bool FragmentAt(const char* at, const std::string& fragment)
+inline bool FragmentAt(const char* at, std::string_view fragment)
 {
     std::size_t i = 0;
     while (i < fragment.size() && at[i] == fragment[i])
@@ -263,7 +279,7 @@ namespace tags_detail {
 
 // Whether the line contains the fragment: each place of its first byte,
 // then the whole fragment compared there.
-inline bool Contains(std::string_view line, const std::string& fragment)
+inline bool Contains(std::string_view line, std::string_view fragment)
 {
     if (fragment.empty() || fragment.size() > line.size())
         return false;
@@ -279,12 +295,12 @@ inline bool Contains(std::string_view line, const std::string& fragment)
 
 }  // namespace tags_detail
 
-inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings)
+inline std::size_t FragmentIn(std::string_view line, const TFragmentTest& fragments)
 {
-    if (tags_detail::Contains(line, settings.Fragment))
+    if (tags_detail::Contains(line, fragments.First))
         return 0;
-    for (std::size_t i = 0; i < settings.MoreFragments.size(); ++i)
-        if (tags_detail::Contains(line, settings.MoreFragments[i]))
+    for (std::size_t i = 0; i < fragments.RestCount; ++i)
+        if (tags_detail::Contains(line, fragments.Rest[i]))
             return i + 1;
     return NoFragment;
 }
@@ -302,18 +318,18 @@ inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt)
     return tags;
 }
 
-inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
+inline std::size_t FragmentIn(std::string_view line, const TFragmentTest& fragments, std::size_t onlyAt)
 {
     if (onlyAt == std::string_view::npos)
-        return FragmentIn(line, settings);
-    const auto standsThere = [line, onlyAt](const std::string& fragment) {
+        return FragmentIn(line, fragments);
+    const auto standsThere = [line, onlyAt](std::string_view fragment) {
         return !fragment.empty() && line.size() - onlyAt >= fragment.size() &&
                tags_detail::FragmentAt(line.data() + onlyAt, fragment);
     };
-    if (standsThere(settings.Fragment))
+    if (standsThere(fragments.First))
         return 0;
-    for (std::size_t i = 0; i < settings.MoreFragments.size(); ++i)
-        if (standsThere(settings.MoreFragments[i]))
+    for (std::size_t i = 0; i < fragments.RestCount; ++i)
+        if (standsThere(fragments.Rest[i]))
             return i + 1;
     return NoFragment;
 }

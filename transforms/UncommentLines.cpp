@@ -47,10 +47,10 @@ namespace {
 
 // The number of the first fragment a comment line holds (MatchingFragment),
 // or NoFragment when the line is no comment line with a fragment.
-std::size_t CommentedMatch(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
+std::size_t CommentedMatch(std::string_view line, const TObjectTags& tags, const TFragmentTest& fragments,
                            std::size_t onlyAt)
 {
-    return line.front() == ';' ? MatchingFragment(line, tags, settings, onlyAt) : NoFragment;
+    return line.front() == ';' ? MatchingFragment(line, tags, fragments, onlyAt) : NoFragment;
 }
 
 // The line without its ";" and one space after it, if there is one.
@@ -86,6 +86,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     const TLineSieve sieve(settings);
     const unsigned scannedHeaders = ScannedHeaderTags(settings);
     const unsigned skippedHeaders = SkippedHeaderTags(settings);
+    const TFragmentTest& fragments = pass.Fragments;
     TPassReport report;
     report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
     // With several fragments, the held matches by fragment, counted as
@@ -139,7 +140,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         }
         spanHasSkippedHeader = spanHasSkippedHeader || (tags.Found & skippedHeaders);
 
-        const std::size_t fragment = CommentedMatch(line, tags, settings, run.CaughtAt);
+        const std::size_t fragment = CommentedMatch(line, tags, fragments, run.CaughtAt);
         if (fragment != NoFragment) {
             if (inObject) {
                 output.WriteLine(Uncommented(line));  // already in its object

@@ -196,7 +196,7 @@ private slots:
         QTemporaryDir expectedFolder;
         QVERIFY(expectedFolder.isValid());
         mpremark::TScanSettings settings;
-        settings.Fragment = fragment.toUtf8().toStdString();
+        settings.Fragments = {fragment.toUtf8().toStdString()};
         settings.SkipPoi = skipPoi;
         settings.SkipPolyline = skipPolyline;
         settings.SkipPolygon = skipPolygon;

@@ -64,8 +64,7 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
     std::string_view fragments(reinterpret_cast<const char*>(data) + 5, fragmentLength);
     for (int i = 0; i < 3; ++i) {
         const std::size_t lf = i < 2 ? fragments.find('\n') : std::string_view::npos;
-        (i == 0 ? input.Settings.Fragment : input.Settings.MoreFragments.emplace_back())
-            .assign(fragments.substr(0, lf));
+        input.Settings.Fragments.emplace_back(fragments.substr(0, lf));
         if (lf == std::string_view::npos)
             break;
         fragments.remove_prefix(lf + 1);

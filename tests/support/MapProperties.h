@@ -181,9 +181,7 @@ inline bool IsEnd(std::string_view line)
 // The fragments of the settings, in the order given.
 inline std::vector<std::string> FragmentsOf(const TScanSettings& kinds)
 {
-    std::vector<std::string> fragments = {kinds.Fragment};
-    fragments.insert(fragments.end(), kinds.MoreFragments.begin(), kinds.MoreFragments.end());
-    return fragments;
+    return kinds.Fragments;
 }
 // The number of the first fragment a line the passes move holds, or -1.
 inline int MatchOf(std::string_view line, const TScanSettings& kinds)

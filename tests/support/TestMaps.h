@@ -123,7 +123,7 @@ inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false,
                               bool skipPolygon = true)
 {
     TScanSettings settings;
-    settings.Fragment = fragment;
+    settings.Fragments = {fragment};
     settings.SkipPoi = skipPoi;
     settings.SkipPolyline = skipPolyline;
     settings.SkipPolygon = skipPolygon;
@@ -136,7 +136,7 @@ inline TScanSettings Several(const std::vector<std::string>& fragments, bool ski
                              bool skipPolyline = true, bool skipPolygon = true)
 {
     TScanSettings settings = Settings(fragments.front(), skipPoi, skipPolyline, skipPolygon);
-    settings.MoreFragments.assign(fragments.begin() + 1, fragments.end());
+    settings.Fragments = fragments;
     return settings;
 }
 

@@ -377,7 +377,7 @@ TEST_F(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "map.mp_out.mp"}));
         // What the core writes with these settings.
         TScanSettings settings;
-        settings.Fragment = Utf8FromWide(c.Fragment);
+        settings.Fragments = {Utf8FromWide(c.Fragment)};
         settings.SkipPoi = c.SkipPoi;
         settings.SkipPolyline = c.SkipPolyline;
         settings.SkipPolygon = c.SkipPolygon;

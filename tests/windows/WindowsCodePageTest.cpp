@@ -3,7 +3,7 @@
 // declare none, and never a look-alike or a default character.
 
 #include "CodePageMaps.h"
-#include "FileSystem.h"
+#include "TextConversion.h"
 #include "FragmentError.h"
 #include "MapCodePage.h"
 #include "TestMaps.h"
