@@ -192,8 +192,6 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         throw EUsageError("missing --fragment");
     if (command.Files.empty())
         throw EUsageError("missing file operand");
-    if (command.HasOutput && command.Files.size() != 1)
-        throw EUsageError("--output needs exactly one FILE");
     if (rawFragment && encoding == TTextEncoding::Utf8) {
         // Arguments that came as Unicode (Windows' wide command line) have
         // no bytes of their own: TEXT's bytes are those of the system's own

@@ -2,6 +2,9 @@
 // builds run from scripts.
 
 #include "CommandLine.h"
+#include "EInOutError.h"
+#include "FileSystem.h"
+#include "OutputFolder.h"
 #include "OwnConsole.h"
 #include "PassSummary.h"
 #include "Passes.h"
@@ -11,6 +14,7 @@
 #include <clocale>
 #include <exception>
 #include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,19 +34,26 @@ void Report(const std::string& file, const std::string& message)
     WriteMessage("mpremark: " + file + ": " + WithFullStop(message) + "\n");
 }
 
+// A file error as the command says it: "I/O error N" with the system's own
+// words for N after it ("I/O error 21 (Is a directory)."), the others as
+// they are.
+std::string MessageOf(const EInOutError& error)
+{
+    if (error.Cause() != EInOutError::TCause::Other)
+        return error.what();
+    const std::string words = SystemErrorWords(error.Code());
+    return words.empty() ? error.what() : std::string(error.what()) + " (" + words + ").";
+}
+
 // The FILEs to run, in order. On Windows the program expands the wildcards
-// of its FILE arguments itself; an --output then still takes one file.
+// of its FILE arguments itself.
 std::vector<TFileArgument> FileArguments(const TCommandLine& command, const TProgramArguments& arguments)
 {
 #ifdef _WIN32
     std::vector<bool> patterns;
     for (const std::size_t position : command.FilePositions)
         patterns.push_back(position < arguments.Patterns.size() && arguments.Patterns[position]);
-    std::vector<TFileArgument> files = ExpandWildcards(command.Files, patterns);
-    if (command.HasOutput && files.size() != 1)
-        throw EUsageError("--output needs exactly one FILE; " + command.Files.front() + " matches " +
-                          std::to_string(files.size()) + " files");
-    return files;
+    return ExpandWildcards(command.Files, patterns);
 #else
     (void)arguments;
     std::vector<TFileArgument> files;
@@ -50,6 +61,26 @@ std::vector<TFileArgument> FileArguments(const TCommandLine& command, const TPro
         files.push_back({file, std::nullopt});
     return files;
 #endif
+}
+
+// An --output that names no folder takes one FILE; one that names a folder
+// takes FILEs with names of their own. Throws EUsageError.
+void CheckOutputFor(const TCommandLine& command, const std::vector<TFileArgument>& files, bool intoFolder)
+{
+    if (!command.HasOutput)
+        return;
+    if (!intoFolder && files.size() != 1) {
+        std::string message = "--output needs exactly one FILE, or an existing folder";
+#ifdef _WIN32
+        if (command.Files.size() == 1)
+            message += "; " + command.Files.front() + " matches " + std::to_string(files.size()) + " files";
+#endif
+        throw EUsageError(message);
+    }
+    for (const TFileArgument& file : files)
+        if (intoFolder && file.Path == "-")
+            throw EUsageError("--output " + command.OutputPath +
+                              " is a folder for the outputs of FILEs by their names, and - has none");
 }
 
 }  // namespace
@@ -62,6 +93,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     TCommandLine command;
     std::vector<TFileArgument> files;
+    bool intoFolder = false;  // --output names a folder for the outputs
     try {
         const TProgramArguments arguments = ProgramArguments(argc, argv);
 #ifdef _WIN32
@@ -75,8 +107,16 @@ int main(int argc, char** argv)
         }
 #endif
         command = ParseCommandLine(arguments.Arguments, arguments.Encoding);
-        if (command.Action == TCommandLine::TAction::Run)
+        if (command.Action == TCommandLine::TAction::Run) {
             files = FileArguments(command, arguments);
+            intoFolder = command.HasOutput && command.OutputPath != "-" && IsExistingFolder(command.OutputPath);
+            // A path that can only be a folder, and is none: nothing is done.
+            if (command.HasOutput && !intoFolder && EndsInSeparator(command.OutputPath)) {
+                Report(command.OutputPath, EInOutError::MessageFor(EInOutError::TCause::InvalidFilename, 0));
+                return ExitFailure;
+            }
+            CheckOutputFor(command, files, intoFolder);
+        }
     } catch (const EUsageError& error) {
         WriteMessage(std::string("mpremark: ") + error.what() + "\n" +
                      "Try 'mpremark --help' for more information.\n");
@@ -94,21 +134,30 @@ int main(int argc, char** argv)
     RemoveUnfinishedOutputsAtInterruption();
     TStdioFiles stdioFiles(SystemFiles());
     int status = 0;
+    // The outputs made in a folder so far, so that a second FILE of the same
+    // name does not replace the first one's.
+    std::set<std::string> madeInFolder;
     for (const TFileArgument& argument : files) {
         const std::string& file = argument.Path;
         TPassOptions options;
         options.Files = &stdioFiles;
-        if (command.HasOutput)
+        if (intoFolder)
+            options.OutputPath = OutputInFolder(command.OutputPath, OwnName(file));
+        else if (command.HasOutput)
             options.OutputPath = command.OutputPath;
         else if (file == "-")
             options.OutputPath = "-";
         try {
             if (argument.Error)
                 throw *argument.Error;  // a pattern that matched no file
+            if (intoFolder && madeInFolder.count(SameFileKey(options.OutputPath)))
+                throw EInOutError(EInOutError::TCause::OutputOfThisRun, 0, options.OutputPath);
             TPassReport report;
             if (command.Verbose)
                 options.Report = &report;
             RunPass(command.Pass, file, command.Settings, options);
+            if (intoFolder)
+                madeInFolder.insert(SameFileKey(options.OutputPath));
             if (command.Verbose) {
                 const std::string output = options.OutputPath.empty() ? OutputPathFor(file) : options.OutputPath;
                 WriteMessage("mpremark: " + PassSummary(command.Pass, file, output, command.Settings,
@@ -117,7 +166,7 @@ int main(int argc, char** argv)
         } catch (const EInOutError& error) {
             // The file whose operation failed: the input, the output or the
             // folder of held lines.
-            Report(error.Path().empty() ? file : error.Path(), error.what());
+            Report(error.Path().empty() ? file : error.Path(), MessageOf(error));
             status = ExitFailure;
         } catch (const std::exception& error) {
             Report(file, error.what());

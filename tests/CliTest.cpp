@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <map>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -135,8 +137,71 @@ TEST(Cli, AFailedFileIsReportedAndTheOthersStillRun)
     EXPECT_EQ(result.Err,
               "mpremark: city.mp: File not found.\n"
               "mpremark: maps/x.mp: Invalid filename.\n"
-              "mpremark: .: I/O error 21.\n");
+              "mpremark: .: " + IoErrorMessage(EISDIR) + "\n");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "a.mp_out.mp", "b.mp", "b.mp_out.mp"}));
+}
+
+// An --output that names a folder takes each FILE's output under the FILE's
+// own name: any number of FILEs, an earlier output replaced, -v naming each;
+// a FILE whose output would be itself, and a second FILE of a name already
+// written in this run, fail alone; a path ending in "/" that is no folder
+// fails before anything is made.
+TEST(Cli, OutputIntoAFolderUnderEachFilesOwnName)
+{
+    TTempFolder folder;
+    const std::string map = ReadFile(Sample);
+    const std::string commented = ReadFile(Data + "/city.comment.mp");
+    ASSERT_EQ(::mkdir((folder / "tiles").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((folder / "other").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((folder / "build").c_str(), 0755), 0);
+    WriteFile(folder / "tiles/n37-004.mp", map);
+    WriteFile(folder / "tiles/n37-005.mp", map);
+    WriteFile(folder / "other/n37-004.mp", "[POI]\r\nNas=9\r\n[END]\r\n");
+    WriteFile(folder / "build/n37-005.mp", "earlier output\r\n");
+
+    for (const char* into : {"build", "build/"}) {
+        SCOPED_TRACE(into);
+        const TResult result = RunProgram(
+            {"comment", "-v", "-f", "Nas=", "-o", into, "tiles/n37-004.mp", "tiles/n37-005.mp", "other/n37-004.mp"},
+            folder);
+        EXPECT_EQ(result.Status, 1);
+        const std::string out = std::string(into) + (std::string(into).back() == '/' ? "" : "/");
+        EXPECT_EQ(result.Err,
+                  "mpremark: tiles/n37-004.mp -> " + out + "n37-004.mp: 2 lines commented out of 2 objects; scanned 2 "
+                  "objects (poi); skipped polyline, polygon: 1 line with the fragment left alone\n"
+                  "mpremark: tiles/n37-005.mp -> " + out + "n37-005.mp: 2 lines commented out of 2 objects; scanned 2 "
+                  "objects (poi); skipped polyline, polygon: 1 line with the fragment left alone\n"
+                  "mpremark: " + out + "n37-004.mp: The output would replace an output of this run.\n");
+        EXPECT_EQ(ReadFile(folder / "build/n37-004.mp"), commented) << "the first of the name stays";
+        EXPECT_EQ(ReadFile(folder / "build/n37-005.mp"), commented);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"build", "other", "tiles"}));
+    }
+
+    // The FILEs' own folder: each output would be its FILE.
+    TResult result = RunProgram({"comment", "-f", "Nas=", "-o", "tiles", "tiles/n37-004.mp"}, folder);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Err, "mpremark: tiles/n37-004.mp: The output would replace the input.\n");
+    EXPECT_EQ(ReadFile(folder / "tiles/n37-004.mp"), map);
+
+    // A folder that is not there, or a file, named with a "/" at the end.
+    WriteFile(folder / "plain.mp", map);
+    for (const char* into : {"nodir/", "plain.mp/"}) {
+        result = RunProgram({"comment", "-f", "Nas=", "-o", into, "tiles/n37-004.mp", "tiles/n37-005.mp"}, folder);
+        EXPECT_EQ(result.Status, 1) << into;
+        EXPECT_EQ(result.Err, std::string("mpremark: ") + into + ": Invalid filename.\n");
+    }
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"build", "other", "plain.mp", "tiles"}));
+
+    // Anything else but a folder takes one FILE, as always; standard input
+    // has no name to take into a folder.
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"comment", "-f", "Nas=", "-o", "plain.mp", "tiles/n37-004.mp", "tiles/n37-005.mp"},
+          std::vector<std::string>{"comment", "-f", "Nas=", "-o", "build", "-"}}) {
+        result = RunProgram(arguments, folder, map);
+        EXPECT_EQ(result.Status, 2);
+        EXPECT_NE(result.Err.find("Try 'mpremark --help'"), std::string::npos) << result.Err;
+    }
+    EXPECT_EQ(ReadFile(folder / "plain.mp"), map);
 }
 
 // A map whose reading would lose or join text fails alone, by its line,
@@ -369,20 +434,36 @@ TEST(Cli, FragmentThatIsNoTextInTheLocale)
     EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
 }
 
-// The C locale names no encoding: the fragment's bytes are taken as given,
-// as with --raw-fragment.
-TEST(Cli, InTheCLocaleTheBytesAreTakenAsGiven)
+// The C and POSIX locales name no encoding: a fragment that is valid UTF-8
+// is UTF-8 text there, as a script saved in UTF-8 and run by cron gives it;
+// any other is taken as its bytes, as --raw-fragment takes every one.
+TEST(Cli, InTheCLocaleUtf8IsTextAndOtherBytesAreTakenAsGiven)
 {
     TTempFolder folder;
     const std::string map = ImgId("CodePage=1251") + "[POI]\r\nLabel=" + Cafe1251 + "\r\nName=" + CafeUtf8 +
                             "\r\n[END]\r\n";
     WriteFile(folder / "map.mp", map);
-    for (const auto& [fragment, moved] : std::vector<std::pair<std::string, std::string>>{
-             {Cafe1251, "Label=" + Cafe1251}, {CafeUtf8, "Name=" + CafeUtf8}}) {
-        const TResult result = RunProgram({"comment", "-f", fragment, "-o", "-", "map.mp"}, folder, "", "C");
-        EXPECT_EQ(result.Status, 0);
-        EXPECT_EQ(result.Err, "");
-        EXPECT_EQ(result.Out.rfind(ImgId("CodePage=1251") + "; " + moved + "\r\n[POI]\r\n", 0), 0u) << result.Out;
+    struct TCase {
+        std::vector<std::string> Options;
+        std::string Moved;
+    };
+    const TCase cases[] = {
+        {{"-f", "Label=" + CafeUtf8}, "Label=" + Cafe1251},
+        {{"-f", "Label=" + Cafe1251}, "Label=" + Cafe1251},
+        {{"-f", "Name=" + CafeUtf8, "--raw-fragment"}, "Name=" + CafeUtf8},
+    };
+    for (const char* locale : {"C", "POSIX"}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(std::string(locale) + " " + c.Moved);
+            std::vector<std::string> arguments = {"comment"};
+            arguments.insert(arguments.end(), c.Options.begin(), c.Options.end());
+            arguments.insert(arguments.end(), {"-o", "-", "map.mp"});
+            const TResult result = RunProgram(arguments, folder, "", locale);
+            EXPECT_EQ(result.Status, 0);
+            EXPECT_EQ(result.Err, "");
+            EXPECT_EQ(result.Out.rfind(ImgId("CodePage=1251") + "; " + c.Moved + "\r\n[POI]\r\n", 0), 0u)
+                << result.Out;
+        }
     }
 }
 

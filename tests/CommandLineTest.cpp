@@ -1,6 +1,7 @@
 // Parsing the command line of mpremark, apart from running it.
 
 #include "CommandLine.h"
+#include "OutputFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,6 @@ TEST(CommandLine, UsageErrors)
         {{"comment", "-f", "x", "--skip", "poi", "--skip", ",polygon", "a"}, "invalid kind ''"},
         {{"comment", "-f", "x", "--skip", "poi,", "a"}, "invalid kind ''"},
         {{"comment", "-f", "x", "--skip", "roads", "a"}, "invalid kind 'roads'"},
-        {{"comment", "-f", "x", "-o", "out", "a", "b"}, "--output needs exactly one FILE"},
         {{"comment", "-f", "x", "-o", "", "a"}, "needs a file name"},
         {{"comment", "-f", "x", "--frag", "a"}, "unknown option '--frag'"},
         {{"comment", "-f", "x", "-q", "a"}, "unknown option '-q'"},
@@ -173,6 +173,51 @@ TEST(CommandLine, UsageErrors)
                 << error.what() << " / expected " << message;
         }
     }
+}
+
+// An --output that names a folder: each FILE's own name in it, and outputs
+// of one name in it found as one.
+TEST(OutputFolder, EachFilesOwnNameInTheFolder)
+{
+    struct TCase {
+        const char* File;
+        const char* Folder;
+        const char* Output;         // on POSIX systems
+        const char* WindowsOutput;  // with Windows' own separator
+    };
+    const std::vector<TCase> cases = {
+        {"n37-004.mp", "build", "build/n37-004.mp", "build\\n37-004.mp"},
+        {"tiles/n37-004.mp", "build", "build/n37-004.mp", "build\\n37-004.mp"},
+        {"/maps/tiles/n37-004.mp", "build/", "build/n37-004.mp", "build/n37-004.mp"},
+        {"../tiles/n37-004.mp", "/tmp/out//", "/tmp/out//n37-004.mp", "/tmp/out//n37-004.mp"},
+        {"a b/Карта 1.mp", ".", "./Карта 1.mp", ".\\Карта 1.mp"},
+#ifdef _WIN32
+        {"tiles\\n37-004.mp", "build", "", "build\\n37-004.mp"},
+        {"C:\\maps\\n37-004.mp", "D:\\build\\", "", "D:\\build\\n37-004.mp"},
+        {"C:n37-004.mp", "D:", "", "D:n37-004.mp"},
+#endif
+    };
+    for (const TCase& c : cases) {
+#ifdef _WIN32
+        const std::string expected = c.WindowsOutput;
+#else
+        const std::string expected = c.Output;
+#endif
+        EXPECT_EQ(OutputInFolder(c.Folder, OwnName(c.File)), expected) << c.File << " in " << c.Folder;
+    }
+    EXPECT_TRUE(EndsInSeparator("build/"));
+    EXPECT_FALSE(EndsInSeparator("build"));
+    EXPECT_FALSE(EndsInSeparator(""));
+    EXPECT_EQ(SameFileKey("build/a.mp"), SameFileKey("build/a.mp"));
+    EXPECT_NE(SameFileKey("build/a.mp"), SameFileKey("build/b.mp"));
+#ifdef _WIN32
+    EXPECT_TRUE(EndsInSeparator("build\\"));
+    EXPECT_EQ(SameFileKey("build\\N37-004.MP"), SameFileKey("build/n37-004.mp"));
+    EXPECT_EQ(SameFileKey("build\\КАРТА.mp"), SameFileKey("build\\карта.mp"));
+#else
+    EXPECT_FALSE(EndsInSeparator("build\\"));
+    EXPECT_NE(SameFileKey("build/N37-004.mp"), SameFileKey("build/n37-004.mp"));
+#endif
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ std::vector<TFaultCase> FaultCases()
     auto limit = [](rlim_t bytes) { return [bytes](const TTempFolder&, TLaunch& launch) { launch.FileSizeLimit = bytes; }; };
     // No trap for SIGXFSZ is set for the program: it must ignore the signal
     // itself so that the write fails. "{TMPDIR}" stands for the run's TMPDIR.
-    const std::string fullDisk = "mpremark: map.mp_out.mp: I/O error " + std::to_string(EFBIG) + ".\n";
+    const std::string fullDisk = "mpremark: map.mp_out.mp: " + IoErrorMessage(EFBIG) + "\n";
 
     return {
         {"FullDiskWhileWritingTheOutput", then(writeMap(ManyObjects(600 * 1024)), limit(128 * 1024)), {"map.mp"}, 1,
@@ -207,7 +207,7 @@ std::vector<TFaultCase> FaultCases()
         {"FullDiskAfterTheOutputWasFlushedWhileWritten", then(writeMap(ManyObjects(40 << 20)), limit(20 << 20)),
          {"map.mp"}, 1, fullDisk, {}},
         {"FullDiskWhileWritingTheSpillFile", then(writeBigObject(3 << 20), limit(1 << 20)), {"map.mp"}, 1,
-         "mpremark: {TMPDIR}: I/O error " + std::to_string(EFBIG) + ".\n", {}},
+         "mpremark: {TMPDIR}: " + IoErrorMessage(EFBIG) + "\n", {}},
         {"SpillFolderMissing",
          then(writeBigObject(3 << 20),
               [](const TTempFolder& maps, TLaunch& launch) { launch.TempFolder = maps / "no-such-folder"; }),
@@ -217,7 +217,7 @@ std::vector<TFaultCase> FaultCases()
              WriteFile(maps / "out.mp", "earlier output\r\n");
              launch.Input = maps.Path().string();
          },
-         {"-o", "out.mp", "-"}, 1, "mpremark: -: I/O error 21.\n", {}},
+         {"-o", "out.mp", "-"}, 1, "mpremark: -: " + IoErrorMessage(EISDIR) + "\n", {}},
         {"InputWithoutReadPermission",
          then(writeMap(SmallMap),
               [](const TTempFolder& maps, TLaunch& launch) {
@@ -242,7 +242,7 @@ std::vector<TFaultCase> FaultCases()
              std::filesystem::create_directory(maps / "map.mp_out.mp");
              WriteFile(maps / "map.mp_out.mp/inside.mp", "kept\r\n");
          },
-         {"map.mp"}, 1, "mpremark: map.mp_out.mp: I/O error 21.\n", {}},
+         {"map.mp"}, 1, "mpremark: map.mp_out.mp: " + IoErrorMessage(EISDIR) + "\n", {}},
         {"SymbolicLinkToTheInputAtTheOutputName",
          [](const TTempFolder& maps, TLaunch&) {
              WriteFile(maps / "map.mp", SmallMap);
@@ -276,7 +276,7 @@ std::vector<TFaultCase> FaultCases()
              WriteFile(maps / "map.mp", ManyObjects(600 * 1024));
              launch.Output = "/dev/full";
          },
-         {"-o", "-", "map.mp"}, 1, "mpremark: -: I/O error " + std::to_string(ENOSPC) + ".\n", {}},
+         {"-o", "-", "map.mp"}, 1, "mpremark: -: " + IoErrorMessage(ENOSPC) + "\n", {}},
     };
 }
 

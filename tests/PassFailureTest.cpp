@@ -70,7 +70,7 @@ TEST_P(PassFailure, TextThatReadingWouldLoseOrJoinFailsTheFile)
          "[POI]\r\nType=1\r\nNas=1\r\n\x1a\r\nData0=(1,2)\r\n[END]\r\n[POI]\r\nNas=2\r\n[END]\r\n",
          TCause::CtrlZBeforeTheEnd, 4},
         {"Ctrl-Z inside a label", "[POI]\r\nLabel=A\x1a" "B\r\n[END]\r\n", TCause::CtrlZBeforeTheEnd, 2},
-        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 20), TCause::CtrlZBeforeTheEnd, 2},
+        {"a picture", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0", 18), TCause::CtrlZBeforeTheEnd, 2},
         {"lines ended by a CR alone", "; Nas=1\r[POI]\rNas=2\r[END]\r", TCause::LoneCr, 1},
         {"a CR alone in a held object", "[POI]\r\nNas=1\r\n\r\nLabel=a\rb\r\n[END]\r\n", TCause::LoneCr, 4},
     };

@@ -273,6 +273,11 @@ TEST(PosixFiles, ErrorsByErrno)
         {ENOSPC, "x", TCause::Other, "I/O error 28"},
         {EINTR, "x", TCause::Other, "I/O error " + std::to_string(EINTR)},
     };
+    // The command says the system's words after the number; in the C
+    // locale, where these tests run, in English.
+    EXPECT_EQ(SystemErrorWords(EISDIR), "Is a directory");
+    EXPECT_EQ(SystemErrorWords(ENOSPC), "No space left on device");
+    EXPECT_EQ(SystemErrorWords(EFBIG), "File too large");
     for (const TCase& c : cases) {
         const EInOutError error = ErrorFromErrno(c.Errno, c.Path);
         EXPECT_EQ(error.Cause(), c.Cause) << c.Errno;

@@ -108,9 +108,10 @@ TEST(TextInCodePage, BytesAreTakenAsGiven)
 // The locale of a POSIX system (on Windows the ANSI code page takes its
 // place).
 
-// The C locale names plain ASCII: text in its encoding is the bytes given,
-// and a map that declares no code page gets any text as it came. These
-// tests run in the C locale, as a program that never calls setlocale does.
+// The C locale names plain ASCII: there, text in its encoding that is valid
+// UTF-8 is UTF-8 text, any other the bytes given; and a map that declares
+// no code page gets any text as it came. These tests run in the C locale,
+// as a program that never calls setlocale does.
 TEST(TextInCodePage, InTheCLocale)
 {
     ASSERT_STREQ(std::setlocale(LC_ALL, nullptr), "C");
@@ -119,6 +120,17 @@ TEST(TextInCodePage, InTheCLocale)
     EXPECT_NO_THROW(CheckText("\xca\xe0\xff", TTextEncoding::Locale));
     EXPECT_EQ(TextInCodePage("\xd0\x9a", TTextEncoding::Utf8, CodePageNotDeclared), "\xd0\x9a");
     EXPECT_EQ(TextInCodePage("\xd0\x9a", TTextEncoding::Utf8, 4711), "\xd0\x9a");
+    // Кафе typed in UTF-8, as a script saved in UTF-8 and run by cron gives it.
+    const std::string cafe = "\xd0\x9a\xd0\xb0\xd1\x84\xd0\xb5";
+    EXPECT_EQ(TextInCodePage(cafe, TTextEncoding::Locale, 1251), "\xca\xe0\xf4\xe5");
+    EXPECT_EQ(TextInCodePage(cafe, TTextEncoding::Locale, 866), "\x8a\xa0\xe4\xa5");
+    EXPECT_EQ(TextInCodePage(cafe, TTextEncoding::Locale, 65001), cafe);
+    EXPECT_EQ(TextInCodePage(cafe, TTextEncoding::Locale, CodePageNotDeclared), cafe);
+    EXPECT_NO_THROW(CheckText(cafe, TTextEncoding::Locale));
+    EXPECT_THROW(TextInCodePage(cafe, TTextEncoding::Locale, 1252), EFragmentError) << "Cyrillic in code page 1252";
+    // Bytes that are no UTF-8 (a stray continuation byte, one cut short).
+    EXPECT_EQ(TextInCodePage("\x9a" "abc", TTextEncoding::Locale, 1251), "\x9a" "abc");
+    EXPECT_EQ(TextInCodePage("ab\xd0", TTextEncoding::Locale, 1251), "ab\xd0");
 }
 
 // The locale of the process for the life of the object.

@@ -10,6 +10,7 @@ std::string EInOutError::MessageFor(TCause cause, int code, std::uint64_t line)
     case TCause::TooManyOpenFiles: return "Too many open files";
     case TCause::AccessDenied: return "File access denied";
     case TCause::OutputIsInput: return "The output would replace the input";
+    case TCause::OutputOfThisRun: return "The output would replace an output of this run";
     case TCause::CtrlZBeforeTheEnd:
         return "Byte 26 (Ctrl-Z) at line " + std::to_string(line) +
                " would end the map before its end: delete that byte, or check that this is a map";

@@ -19,6 +19,7 @@ public:
         TooManyOpenFiles,  // "Too many open files"
         AccessDenied,      // "File access denied"
         OutputIsInput,     // "The output would replace the input"
+        OutputOfThisRun,   // "The output would replace an output of this run"
         // The input's text, which reading would lose or change (at a line):
         CtrlZBeforeTheEnd,  // "Byte 26 (Ctrl-Z) at line <line> would end the map before its end: ..."
         LoneCr,             // "A CR alone at line <line> would join two lines: ..."

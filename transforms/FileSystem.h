@@ -60,6 +60,11 @@ public:
     virtual std::unique_ptr<TScratchFile> CreateScratch() = 0;
 };
 
+// Whether path names a folder that exists (through links), for an output
+// path that names a folder; false for anything else, and where the path
+// cannot be looked at.
+bool IsExistingFolder(const std::string& path);
+
 // The operating system's files: PosixFileSystem.cpp on POSIX systems,
 // WindowsFileSystem.cpp on Windows, one of them chosen by the build.
 TFileSystem& SystemFiles();
@@ -102,6 +107,12 @@ struct TProgramArguments {
     std::vector<bool> Patterns;
 };
 TProgramArguments ProgramArguments(int argc, char** argv);
+
+// The system's own words for one of its error numbers (EInOutError::Code),
+// in the user's language where the system has it, as text in the arguments'
+// encoding: strerror in the locale on POSIX systems, FormatMessageW on
+// Windows; no full stop at the end; empty when the system has none.
+std::string SystemErrorWords(int code);
 
 // Writes a message for the user, text in the arguments' encoding, to
 // standard error and flushes it. On Windows, to a console it goes as

@@ -611,6 +611,21 @@ TProgramArguments ProgramArguments(int argc, char** argv)
     return result;
 }
 
+bool IsExistingFolder(const std::string& path)
+{
+    return IsFolder(path);
+}
+
+std::string SystemErrorWords(int code)
+{
+    // In the language of the locale's LC_MESSAGES, which the program set.
+    const char* words = std::strerror(code);
+    std::string text = words ? words : "";
+    while (!text.empty() && (text.back() == '.' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
 void WriteMessage(const std::string& text)
 {
     std::cerr << text << std::flush;

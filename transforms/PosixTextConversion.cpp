@@ -95,12 +95,26 @@ std::string TextInUtf8(const std::string& text, TTextEncoding encoding, const st
     return result;
 }
 
+// How text in encoding is read in a locale of that encoding: in the C and
+// POSIX locales, text in the locale's encoding is UTF-8 where it is valid
+// UTF-8, as current tools and language run-times take those locales (a
+// script saved in UTF-8 and run by cron, where LANG is unset), and any other
+// is the bytes given.
+TTextEncoding EncodingOf(const std::string& text, TTextEncoding encoding, const std::string& localeEncoding)
+{
+    if (encoding != TTextEncoding::Locale || !IsPlainAscii(localeEncoding))
+        return encoding;
+    std::string checked;
+    return Convert("UTF-8", "UTF-8", text, checked) ? TTextEncoding::Utf8 : TTextEncoding::Bytes;
+}
+
 }  // namespace
 
-std::string TextInCodePage(const std::string& text, TTextEncoding encoding, int codePage)
+std::string TextInCodePage(const std::string& text, TTextEncoding typedEncoding, int codePage)
 {
     const std::string locale = LocaleEncoding();
-    if (encoding == TTextEncoding::Bytes || (encoding == TTextEncoding::Locale && IsPlainAscii(locale)))
+    const TTextEncoding encoding = EncodingOf(text, typedEncoding, locale);
+    if (encoding == TTextEncoding::Bytes)
         return text;
     // Through UTF-8, which holds every character: a failure on the way in is
     // invalid text, one on the way out a character the code page lacks.
@@ -121,10 +135,11 @@ std::string TextInCodePage(const std::string& text, TTextEncoding encoding, int 
     return bytes;
 }
 
-void CheckText(const std::string& text, TTextEncoding encoding)
+void CheckText(const std::string& text, TTextEncoding typedEncoding)
 {
     const std::string locale = LocaleEncoding();
-    if (encoding == TTextEncoding::Bytes || (encoding == TTextEncoding::Locale && IsPlainAscii(locale)))
+    const TTextEncoding encoding = EncodingOf(text, typedEncoding, locale);
+    if (encoding == TTextEncoding::Bytes)
         return;
     TextInUtf8(text, encoding, locale);
 }

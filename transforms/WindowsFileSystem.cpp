@@ -680,6 +680,26 @@ TProgramArguments ProgramArguments(int, char**)
     return result;
 }
 
+bool IsExistingFolder(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesW(SystemPathOf(WideFromUtf8(path)).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string SystemErrorWords(int code)
+{
+    // In the user's language, where the system has the message in it.
+    wchar_t* words = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    std::wstring text = length ? std::wstring(words, length) : std::wstring();
+    ::LocalFree(words);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
+        text.pop_back();
+    return Utf8FromWide(text);
+}
+
 void WriteMessage(const std::string& text)
 {
     const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);

@@ -3,6 +3,9 @@
 // folder, standard streams, TMPDIR and file size limit set, nothing else of
 // the test's process inherited but the environment.
 
+#include "FileSystem.h"
+
+#include <clocale>
 #include <csignal>
 #include <string>
 #include <utility>
@@ -15,6 +18,18 @@
 #include <unistd.h>
 
 namespace mpremark::test {
+
+// "I/O error N" as the program says it, with the system's words for N in
+// the language the program, started with the test's environment, takes
+// from it.
+inline std::string IoErrorMessage(int code)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    std::setlocale(LC_ALL, "");
+    const std::string words = SystemErrorWords(code);
+    std::setlocale(LC_ALL, before.c_str());
+    return "I/O error " + std::to_string(code) + (words.empty() ? "." : " (" + words + ").");
+}
 
 struct TLaunch {
     std::string Program;              // the executable

@@ -6,6 +6,7 @@
 // manifest of both programs, and a double-click's console.
 
 #include "CodePageMaps.h"
+#include "FileSystem.h"
 #include "OwnConsole.h"
 #include "WindowsTestFolder.h"
 
@@ -20,6 +21,16 @@
 
 namespace mpremark::test {
 namespace {
+
+// "I/O error N" as the program says it, with the system's words for N.
+std::string IoErrorMessage(int code)
+{
+    const std::string words = SystemErrorWords(code);
+    EXPECT_FALSE(words.empty()) << "the system has no words for " << code;
+    EXPECT_NE(words.back(), '.');
+    EXPECT_EQ(words.find_first_of("\r\n"), std::string::npos);
+    return "I/O error " + std::to_string(code) + " (" + words + ").";
+}
 
 const std::string Program = MPREMARK_PROGRAM;
 const std::string Data = MPREMARK_TEST_DATA;
@@ -248,7 +259,7 @@ TEST(WindowsCommand, ReadOnlyTargetAndAnInputHeldForWriting)
         result = RunProgram({"comment", "-f", "Nas=", "map.mp"}, folder);
     }
     EXPECT_EQ(result.Status, 1u);
-    EXPECT_EQ(result.Err, "mpremark: map.mp: I/O error 32.\r\n");
+    EXPECT_EQ(result.Err, "mpremark: map.mp: " + IoErrorMessage(ERROR_SHARING_VIOLATION) + "\r\n");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "ro.mp"}));
 }
 
@@ -450,13 +461,14 @@ TEST(WindowsCommand, WhatIsNotExpanded)
         std::set<std::string> New;
     };
     const std::vector<TCase> cases = {
-        {L"comment -f Nas= \"*.mp\"", 1, "mpremark: *.mp: I/O error 123.\r\n", {}},
-        {L"comment -f Nas= \"tiles\\*.mp\"", 1, "mpremark: tiles\\*.mp: I/O error 123.\r\n", {}},
+        {L"comment -f Nas= \"*.mp\"", 1, "mpremark: *.mp: " + IoErrorMessage(ERROR_INVALID_NAME) + "\r\n", {}},
+        {L"comment -f Nas= \"tiles\\*.mp\"", 1, "mpremark: tiles\\*.mp: " + IoErrorMessage(ERROR_INVALID_NAME) + "\r\n",
+         {}},
         {L"comment -f Nas= a.mp *.xyz b.mp", 1, "mpremark: *.xyz: File not found.\r\n",
          {"a.mp_out.mp", "b.mp_out.mp"}},
-        {L"comment -f Nas= -o out*.mp a.mp", 1, "mpremark: out*.mp: I/O error 123.\r\n", {}},
+        {L"comment -f Nas= -o out*.mp a.mp", 1, "mpremark: out*.mp: " + IoErrorMessage(ERROR_INVALID_NAME) + "\r\n", {}},
         {L"comment -f Nas= -o one.mp *.mp", 2,
-         "mpremark: --output needs exactly one FILE; *.mp matches 3 files\r\n"
+         "mpremark: --output needs exactly one FILE, or an existing folder; *.mp matches 3 files\r\n"
          "Try 'mpremark --help' for more information.\r\n",
          {}},
         {L"comment -f Nas= -o one.mp a*.mp", 0, "", {"one.mp"}},
@@ -480,6 +492,38 @@ TEST(WindowsCommand, WhatIsNotExpanded)
     EXPECT_EQ(result.Status, 0u);
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out, "; Nas=*\r\n[POI]\r\nLabel=x\r\n[END]\r\n");
+}
+
+// An --output that names a folder takes the outputs of the FILEs that the
+// wildcards give, each under its own name, whether the folder's name ends
+// in "\" or not; two of one name in any letter case: the second fails.
+TEST(WindowsCommand, OutputIntoAFolderWithWildcards)
+{
+    TTempFolder folder;
+    std::filesystem::create_directory(PathOf(folder / "tiles"));
+    std::filesystem::create_directory(PathOf(folder / "other"));
+    std::filesystem::create_directory(PathOf(folder / "build"));
+    WriteFile(folder / "tiles/n37-004.mp", MapWithNas);
+    WriteFile(folder / "tiles/n37-005.mp", MapWithNas);
+    WriteFile(folder / "other/N37-004.MP", MapWithNas);
+    WriteFile(folder / "build/n37-005.mp", "earlier output");
+    const TResult expected = RunProgram({"comment", "-f", "Nas=", "-o", "-", "tiles\\n37-004.mp"}, folder);
+    ASSERT_EQ(expected.Status, 0u);
+    for (const wchar_t* rest : {L"comment -f Nas= -o build tiles\\n37-*.mp other\\*.mp",
+                                L"comment -f Nas= -o build\\ tiles\\N37-*.MP other\\*.mp"}) {
+        const TResult result = RunThroughCmd(rest, folder);
+        EXPECT_EQ(result.Status, 1u) << Utf8FromWide(rest);
+        EXPECT_EQ(result.Err, "mpremark: build\\N37-004.MP: The output would replace an output of this run.\r\n")
+            << Utf8FromWide(rest);
+        EXPECT_EQ(ReadFile(folder / "build/n37-004.mp"), expected.Out);
+        EXPECT_EQ(ReadFile(folder / "build/n37-005.mp"), expected.Out) << "an earlier output replaced";
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"build", "other", "tiles"}));
+    }
+    // A name ending in "\" that is no folder: nothing is made.
+    const TResult result = RunThroughCmd(L"comment -f Nas= -o nodir\\ tiles\\*.mp", folder);
+    EXPECT_EQ(result.Status, 1u);
+    EXPECT_EQ(result.Err, "mpremark: nodir\\: Invalid filename.\r\n");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"build", "other", "tiles"}));
 }
 
 // A batch file over a folder of tiles, as a map maker writes one.
