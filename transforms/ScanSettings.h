@@ -91,10 +91,9 @@ inline std::size_t FragmentCount(const TScanSettings& settings)
 // FragmentIn's answer for a line that holds none of the fragments.
 constexpr std::size_t NoFragment = std::size_t(-1);
 
-// The fragments as a pass looks for them, taken from its settings once: the
-// first apart, so that one fragment (the window's, and most scripts') is
-// looked for without a loop, and all of it held by the pass as plain values
-// rather than read again through the settings at every line.
+// The fragments as a pass looks for them, taken from its settings once
+// (TPassFiles keeps them): the first apart, so that one fragment (the
+// window's, and most scripts') is looked for without a loop.
 struct TFragmentTest {
     std::string_view First;             // fragment 0; empty when there is none
     const std::string* Rest = nullptr;  // fragments 1 on
