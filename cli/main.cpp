@@ -77,8 +77,10 @@ void CheckOutputFor(const TCommandLine& command, const std::vector<TFileArgument
 #endif
         throw EUsageError(message);
     }
+    if (!intoFolder)
+        return;
     for (const TFileArgument& file : files)
-        if (intoFolder && file.Path == "-")
+        if (file.Path == "-")
             throw EUsageError("--output " + command.OutputPath +
                               " is a folder for the outputs of FILEs by their names, and - has none");
 }

@@ -45,6 +45,16 @@ void MapGroupByteByByte(const char* at, const TStopBytes& stops, std::uint64_t& 
     }
 }
 
+// The bits set in one word: those of each byte, then of the word (the bits
+// of the byte sums stay apart).
+inline std::size_t BitsInWord(std::uint64_t v)
+{
+    v -= (v >> 1) & 0x5555555555555555u;
+    v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
+    v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return static_cast<std::size_t>((v * 0x0101010101010101u) >> 56);
+}
+
 // Every group of 64 bytes of [block, block + size) mapped by mapGroup, the
 // last one from a copy followed by NULs.
 void MapBlock(TMapGroup mapGroup, const char* block, std::size_t size, const TStopBytes& stops,
@@ -368,8 +378,7 @@ MPREMARK_AVX2 std::size_t CountBitsAvx2(const std::uint64_t* bits, std::size_t w
     std::size_t count = static_cast<std::size_t>(_mm256_extract_epi64(total, 0) + _mm256_extract_epi64(total, 1) +
                                                  _mm256_extract_epi64(total, 2) + _mm256_extract_epi64(total, 3));
     for (; word < words; ++word)
-        for (std::uint64_t rest = bits[word]; rest; rest &= rest - 1)
-            ++count;
+        count += BitsInWord(bits[word]);
     return count;
 }
 
@@ -463,15 +472,8 @@ std::size_t CountBits(const std::uint64_t* bits, std::size_t words, TStopSearch 
 #endif
     (void)search;
     std::size_t count = 0;
-    for (std::size_t word = 0; word < words; ++word) {
-        // Bits of each byte, then of the word (the bits of the byte sums
-        // stay apart).
-        std::uint64_t v = bits[word];
-        v -= (v >> 1) & 0x5555555555555555u;
-        v = (v & 0x3333333333333333u) + ((v >> 2) & 0x3333333333333333u);
-        v = (v + (v >> 4)) & 0x0f0f0f0f0f0f0f0fu;
-        count += static_cast<std::size_t>((v * 0x0101010101010101u) >> 56);
-    }
+    for (std::size_t word = 0; word < words; ++word)
+        count += BitsInWord(bits[word]);
     return count;
 }
 
@@ -481,10 +483,8 @@ std::size_t TStopMap::LineEndsBefore(std::size_t at) const
 {
     at = at < Size_ ? at : Size_;
     std::size_t count = CountBits(LineEnds_.get(), at / 64, Search_);
-    if (at % 64) {
-        const std::uint64_t first = LineEnds_[at / 64] & ((std::uint64_t(1) << (at % 64)) - 1);
-        count += CountBits(&first, 1, TStopSearch::ByteByByte);
-    }
+    if (at % 64)
+        count += BitsInWord(LineEnds_[at / 64] & ((std::uint64_t(1) << (at % 64)) - 1));
     return count;
 }
 

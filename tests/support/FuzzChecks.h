@@ -109,64 +109,57 @@ inline TLines ReadInRuns(TFileSystem& files, const std::string& path, std::size_
     TLines lines;
     TLineReader reader(files, path, blockSize);
     TLineReader::TRun read;
-    // The lines read so far, for a caller that catches an error of the
-    // reader.
-    struct TKeep {
-        TLines* To;
-        const TLines& From;
-        ~TKeep()
-        {
-            if (To)
-                *To = From;
-        }
-    } keep{readBeforeAnError, lines};
-    while (reader.ReadRun(sieve, read)) {
-        if (read.PlainLines.empty() && !read.HasLine) {
-            failure = "the reader read nothing";
-            return lines;
-        }
-        std::string_view run = read.PlainLines;
-        for (std::size_t lf; !run.empty(); run.remove_prefix(lf + 1)) {
-            lf = run.find('\n');
-            if (lf == std::string_view::npos || lf < 2 || run[lf - 1] != '\r') {
-                failure = "a run of plain lines " + Shown(run) + " does not end in CR LF";
+    try {
+        while (reader.ReadRun(sieve, read)) {
+            if (read.PlainLines.empty() && !read.HasLine) {
+                failure = "the reader read nothing";
                 return lines;
             }
-            const std::string_view line = run.substr(0, lf - 1);
-            if (static_cast<unsigned char>(line[0]) <= 32 ||
-                line.find_first_of(std::string_view("\r\n\x1a[", 4)) != std::string_view::npos ||
-                holdsCaught(line)) {
-                failure = "the line " + Shown(line) + " came in a run of plain lines";
-                return lines;
+            std::string_view run = read.PlainLines;
+            for (std::size_t lf; !run.empty(); run.remove_prefix(lf + 1)) {
+                lf = run.find('\n');
+                if (lf == std::string_view::npos || lf < 2 || run[lf - 1] != '\r') {
+                    failure = "a run of plain lines " + Shown(run) + " does not end in CR LF";
+                    return lines;
+                }
+                const std::string_view line = run.substr(0, lf - 1);
+                if (static_cast<unsigned char>(line[0]) <= 32 ||
+                    line.find_first_of(std::string_view("\r\n\x1a[", 4)) != std::string_view::npos ||
+                    holdsCaught(line)) {
+                    failure = "the line " + Shown(line) + " came in a run of plain lines";
+                    return lines;
+                }
+                lines.emplace_back(line);
+                if (runLines)
+                    ++*runLines;
             }
-            lines.emplace_back(line);
-            if (runLines)
-                ++*runLines;
+            if (read.HasLine && read.CaughtAt != std::string_view::npos) {
+                // Caught at the only place where a "[" or the fragment's first
+                // bytes stand.
+                const std::string_view line = read.Line;
+                for (std::size_t i = 0; i < line.size(); ++i)
+                    if (i != read.CaughtAt &&
+                        (line[i] == '[' || caughtAt(line, i)))
+                        failure = "the line " + Shown(line) + " caught at " + std::to_string(read.CaughtAt) +
+                                  " has a stop at " + std::to_string(i);
+                if (read.CaughtAt > line.size())
+                    failure = "the line " + Shown(line) + " caught past its end";
+                if (!failure.empty())
+                    return lines;
+            }
+            if (read.HasLine)
+                lines.emplace_back(read.Line);
         }
-        if (read.HasLine && read.CaughtAt != std::string_view::npos) {
-            // Caught at the only place where a "[" or the fragment's first
-            // bytes stand.
-            const std::string_view line = read.Line;
-            for (std::size_t i = 0; i < line.size(); ++i)
-                if (i != read.CaughtAt &&
-                    (line[i] == '[' || caughtAt(line, i)))
-                    failure = "the line " + Shown(line) + " caught at " + std::to_string(read.CaughtAt) +
-                              " has a stop at " + std::to_string(i);
-            if (read.CaughtAt > line.size())
-                failure = "the line " + Shown(line) + " caught past its end";
-            if (!failure.empty())
-                return lines;
-        }
-        if (read.HasLine)
-            lines.emplace_back(read.Line);
+    } catch (const EInOutError&) {
+        // The lines read before the reader's error, for a caller that
+        // catches it.
+        if (readBeforeAnError)
+            *readBeforeAnError = lines;
+        throw;
     }
     return lines;
 }
 
-// The line files: TLineReader reads the lines the byte rules give, whatever
-// its block size and the size of each read, and whether the plain ones are
-// read in runs; THeldLines gives back what it held, in order, from memory
-// and from its scratch file alike; TLineWriter writes each line and CR LF.
 // A map whose reading fails: one by one, in runs and after the look ahead
 // for its code page, the reader gives the lines before the fault as the
 // rules read them, then fails with its cause and line, naming the file.
@@ -206,6 +199,10 @@ inline std::string CheckFailingRead(const TFuzzInput& input, const TReadingFault
     return {};
 }
 
+// The line files: TLineReader reads the lines the byte rules give, whatever
+// its block size and the size of each read, and whether the plain ones are
+// read in runs; THeldLines gives back what it held, in order, from memory
+// and from its scratch file alike; TLineWriter writes each line and CR LF.
 inline std::string CheckLineFiles(const TFuzzInput& input)
 {
     if (const std::optional<TReadingFault> fault = ReadingFault(input.Map))

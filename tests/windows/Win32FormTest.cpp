@@ -6,6 +6,7 @@
 #include "Form1.h"
 #include "CodePageMaps.h"
 #include "FormLayout.h"
+#include "WindowMessages.h"
 #include "WindowsTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -269,18 +270,6 @@ std::vector<COLORREF> PixelsOf(const RECT& area)
     return pixels;
 }
 
-void LetTheWindowDraw()
-{
-    MSG message;
-    for (int round = 0; round < 10; ++round) {
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(20);
-    }
-}
-
 // POI's box (16, 97 wide) reaches into POLYLINE's (80): a point of
 // POLYLINE's square or caption belongs to POLYLINE, for the mouse and for
 // painting, at each density.
@@ -291,7 +280,7 @@ TEST_F(Win32FormTest, EachCheckBoxOwnsWhatItDraws)
         TTestForm form(dotsPerInch);
         form.Show(SW_SHOWNORMAL);
         ::SetForegroundWindow(form.Handle());
-        LetTheWindowDraw();
+        test::LetTheWindowsDraw(10, 20);
         RECT poi, polyline;
         ::GetWindowRect(form.SkipPoiBox, &poi);
         ::GetWindowRect(form.SkipPolylineBox, &polyline);
@@ -314,7 +303,7 @@ TEST_F(Win32FormTest, EachCheckBoxOwnsWhatItDraws)
         ::SetFocus(form.SkipPoiBox);
         ::InvalidateRect(form.SkipPoiBox, nullptr, TRUE);
         ::UpdateWindow(form.SkipPoiBox);
-        LetTheWindowDraw();
+        test::LetTheWindowsDraw(10, 20);
         ASSERT_EQ(Focused(), form.SkipPoiBox);
         EXPECT_EQ(PixelsOf(shared), before) << "POI painted over POLYLINE";
     }

@@ -4,6 +4,7 @@
 // Fails unless the window could be drawn and the picture was written.
 
 #include "Form1.h"
+#include "WindowMessages.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -90,15 +91,7 @@ int main(int argc, char* argv[])
     }
     TForm1 form1;
     form1.Show();
-    // Lets the window and its controls draw themselves.
-    MSG message;
-    for (int round = 0; round < 20; ++round) {
-        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&message);
-            ::DispatchMessageW(&message);
-        }
-        ::Sleep(25);
-    }
+    mpremark::test::LetTheWindowsDraw(20, 25);
 
     RECT frame;
     ::GetWindowRect(form1.Handle(), &frame);
