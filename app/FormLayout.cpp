@@ -1,5 +1,7 @@
 #include "FormLayout.h"
 
+#include "ObjectKinds.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,22 +10,43 @@ namespace mpremark {
 const char* const FormFontFamily = "MS Sans Serif";
 const char* const FormFirstFocus = "ComboBox1";
 
+namespace {
+
+// The layout with each kind's box captioned and ticked as ObjectKinds says;
+// a kind without its box in the layout is a fault of the program.
+std::vector<TControlLayout> WithKindBoxes(std::vector<TControlLayout> layout)
+{
+    for (const TObjectKind& kind : ObjectKinds) {
+        const auto box = std::find_if(layout.begin(), layout.end(),
+                                      [&kind](const TControlLayout& control) { return kind.BoxName == control.Name; });
+        if (box == layout.end())
+            throw std::logic_error("no box for the kind " + std::string(kind.Name) + " in the window's layout");
+        box->Text = kind.Caption.data();
+        box->Checked = kind.SkippedAtStart;
+    }
+    return layout;
+}
+
+}  // namespace
+
 const std::vector<TControlLayout>& FormLayout()
 {
     // clang-format off
-    static const std::vector<TControlLayout> layout = {
+    static const std::vector<TControlLayout> layout = WithKindBoxes({
         // name        kind                    parent       left top  width height  text                                          tab  checked
         {"Form1",     TControlKind::Form,     "",          0,   0,   290,  137, "Ремарщик :)",                                     -1, false},
         {"ComboBox1", TControlKind::ComboBox, "Form1",     8,   8,   276,  21,  "",                                                4,  false},
         {"Button1",   TControlKind::Button,   "Form1",     6,   32,  279,  25,  "Закоментарить строчки с этим фрагментом",         0,  false},
         {"Button2",   TControlKind::Button,   "Form1",     6,   58,  279,  25,  "Раскоментарить строчки с этим фрагментом",        1,  false},
         {"GroupBox1", TControlKind::GroupBox, "Form1",     8,   88,  273,  41,  "Не сканировать:",                                 2,  false},
-        {"CheckBox1", TControlKind::CheckBox, "GroupBox1", 16,  16,  97,   17,  "POI",                                             0,  false},
-        {"CheckBox2", TControlKind::CheckBox, "GroupBox1", 80,  16,  97,   17,  "POLYLINE",                                        1,  true},
+        // Each kind's box, its caption and its state at start from
+        // ObjectKinds.
+        {"CheckBox1", TControlKind::CheckBox, "GroupBox1", 16,  16,  97,   17,  "",                                                0,  false},
+        {"CheckBox2", TControlKind::CheckBox, "GroupBox1", 80,  16,  97,   17,  "",                                                1,  false},
         // A child of the form, not of the group box, placed inside the group
         // box's area so that all three boxes look grouped.
-        {"CheckBox3", TControlKind::CheckBox, "Form1",     184, 104, 97,   17,  "POLYGON",                                         3,  true},
-    };
+        {"CheckBox3", TControlKind::CheckBox, "Form1",     184, 104, 97,   17,  "",                                                3,  false},
+    });
     // clang-format on
     return layout;
 }

@@ -9,9 +9,7 @@ TScanSettings ScanSettingsFrom(const TFormControls& controls)
     TScanSettings settings;
     settings.Fragments = {controls.FragmentText};
     settings.FragmentEncoding = TTextEncoding::Utf8;
-    settings.SkipPoi = controls.SkipPoi;
-    settings.SkipPolyline = controls.SkipPolyline;
-    settings.SkipPolygon = controls.SkipPolygon;
+    settings.Skip = controls.Skip;
     return settings;
 }
 

@@ -13,9 +13,8 @@ namespace mpremark {
 // What the controls hold when a button is pressed.
 struct TFormControls {
     std::string FragmentText;  // the combo box's text, in UTF-8
-    bool SkipPoi = false;      // CheckBox1
-    bool SkipPolyline = true;  // CheckBox2
-    bool SkipPolygon = true;   // CheckBox3
+    // Each kind's box (ObjectKinds' BoxName) is ticked.
+    TKindFlags Skip = KindsSkippedAtStart();
 };
 
 // The pass's settings: the fragment as text, which each pass writes in the

@@ -8,7 +8,20 @@
 
 namespace mpremark {
 
-const char* const HelpText =
+namespace {
+
+// The names of the kinds, as --skip takes them, joined by separator: "poi,
+// polyline, polygon"; only those skipped by default with onlySkipped.
+std::string KindNames(const char* separator, bool onlySkipped = false)
+{
+    std::string names;
+    for (const TObjectKind& kind : ObjectKinds)
+        if (!onlySkipped || kind.SkippedAtStart)
+            names += (names.empty() ? "" : separator) + std::string(kind.Name);
+    return names;
+}
+
+const char* const HelpTemplate =
     "Usage: mpremark comment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
     "                        [--output PATH] [--verbose] FILE...\n"
     "  or:  mpremark uncomment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
@@ -25,9 +38,9 @@ const char* const HelpText =
     "                          matches\n"
     "      --raw-fragment    take the bytes of each TEXT as given, as no text\n"
     "  -s, --skip KINDS      kinds of object to leave alone: a comma-separated\n"
-    "                          subset of poi, polyline, polygon, in any case;\n"
+    "                          subset of @KINDS@, in any case;\n"
     "                          given again, the kinds add up; empty scans all\n"
-    "                          (default: polyline,polygon)\n"
+    "                          (default: @DEFAULT@)\n"
     "  -o, --output PATH     write to PATH instead (one FILE only); - is\n"
     "                          standard output; a folder takes the output of\n"
     "                          each FILE under the FILE's own name\n"
@@ -67,6 +80,23 @@ const char* const HelpText =
     "Exit status: 0 if every file was done, 1 if a file failed, 2 if the\n"
     "command line was wrong.\n";
 
+// text with each @NAME@ of it replaced by value.
+std::string Replaced(std::string text, const std::string& name, const std::string& value)
+{
+    for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size()))
+        text.replace(at, name.size(), value);
+    return text;
+}
+
+}  // namespace
+
+const std::string& HelpText()
+{
+    static const std::string text =
+        Replaced(Replaced(HelpTemplate, "@KINDS@", KindNames(", ")), "@DEFAULT@", KindNames(",", true));
+    return text;
+}
+
 void AddSkippedKinds(const std::string& kinds, TScanSettings& settings)
 {
     if (kinds.empty())
@@ -75,18 +105,10 @@ void AddSkippedKinds(const std::string& kinds, TScanSettings& settings)
     for (;;) {
         const std::size_t comma = kinds.find(',', start);
         const std::string kind = kinds.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        std::string lower = kind;
-        for (char& c : lower)
-            if (c >= 'A' && c <= 'Z')
-                c = static_cast<char>(c - 'A' + 'a');
-        if (lower == "poi")
-            settings.SkipPoi = true;
-        else if (lower == "polyline")
-            settings.SkipPolyline = true;
-        else if (lower == "polygon")
-            settings.SkipPolygon = true;
-        else
-            throw EUsageError("invalid kind '" + kind + "' in --skip (use poi, polyline, polygon)");
+        const std::size_t known = KindNamed(kind);
+        if (known == ObjectKindCount)
+            throw EUsageError("invalid kind '" + kind + "' in --skip (use " + KindNames(", ") + ")");
+        settings.Skip[known] = true;
         if (comma == std::string::npos)
             return;
         start = comma + 1;
@@ -178,7 +200,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         } else if (TakeValue(arguments, i, "-s", "--skip", value)) {
             // The first list takes the place of the default; later ones add.
             if (!haveSkip)
-                command.Settings.SkipPoi = command.Settings.SkipPolyline = command.Settings.SkipPolygon = false;
+                command.Settings.Skip = TKindFlags{};
             haveSkip = true;
             AddSkippedKinds(value, command.Settings);
         } else if (TakeValue(arguments, i, "-o", "--output", value)) {

@@ -39,14 +39,15 @@ struct TCommandLine {
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                               TTextEncoding encoding = TTextEncoding::Locale);
 
-// Sets the skip flag of each kind in a comma-separated list of poi, polyline
-// and polygon, in any letter case; an empty list sets none. Throws
+// Sets the skip flag of each kind in a comma-separated list of their names
+// (ObjectKinds), in any letter case; an empty list sets none. Throws
 // EUsageError for any other item, an empty one included.
 void AddSkippedKinds(const std::string& kinds, TScanSettings& settings);
 
 // A fragment as messages name it: in double quotes.
 std::string Quoted(const std::string& fragment);
 
-extern const char* const HelpText;
+// What --help prints.
+const std::string& HelpText();
 
 }  // namespace mpremark

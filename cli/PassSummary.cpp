@@ -18,13 +18,9 @@ std::string Count(long long count, const char* what, bool noneWord = false)
 std::string Kinds(const TScanSettings& settings, bool skipped)
 {
     std::string kinds;
-    const struct {
-        bool Skip;
-        const char* Name;
-    } all[] = {{settings.SkipPoi, "poi"}, {settings.SkipPolyline, "polyline"}, {settings.SkipPolygon, "polygon"}};
-    for (const auto& kind : all)
-        if (kind.Skip == skipped)
-            kinds += (kinds.empty() ? "" : ", ") + std::string(kind.Name);
+    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind)
+        if (settings.Skip[kind] == skipped)
+            kinds += (kinds.empty() ? "" : ", ") + std::string(ObjectKinds[kind].Name);
     return kinds;
 }
 

@@ -102,7 +102,7 @@ int main(int argc, char** argv)
         // Started by a double-click, with nothing to do: the usage stays on
         // the screen until the user has read it.
         if (arguments.Arguments.empty() && HasConsoleOfItsOwn()) {
-            const std::string help = HelpText;
+            const std::string help = HelpText();
             const std::size_t paragraphEnd = help.find("\n\n");
             ExplainAndWaitForAKey(paragraphEnd == std::string::npos ? help : help.substr(0, paragraphEnd + 1));
             return ExitUsage;
@@ -125,7 +125,7 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     if (command.Action == TCommandLine::TAction::Help) {
-        std::cout << HelpText;
+        std::cout << HelpText();
         return std::cout.flush() ? 0 : ExitFailure;
     }
     if (command.Action == TCommandLine::TAction::Version) {

@@ -19,9 +19,7 @@ TEST(CommandLine, FragmentSpellingsAndDefaults)
         EXPECT_EQ(command.Action, TCommandLine::TAction::Run);
         EXPECT_EQ(command.Pass, TPass::CommentOut);
         EXPECT_EQ(command.Settings.Fragments, Args{"Nas="});
-        EXPECT_FALSE(command.Settings.SkipPoi);
-        EXPECT_TRUE(command.Settings.SkipPolyline);
-        EXPECT_TRUE(command.Settings.SkipPolygon);
+        EXPECT_EQ(command.Settings.Skip, (TKindFlags{false, true, true}));
         EXPECT_FALSE(command.HasOutput);
         EXPECT_FALSE(command.Verbose);
         EXPECT_EQ(command.Files, Args{"a.mp"});
@@ -65,9 +63,7 @@ TEST(CommandLine, SkipLists)
                                  Args{"comment", "-f", "x", "--skip=" + c.Kinds, "a"},
                                  Args{"comment", "-f", "x", "-s", c.Kinds, "a"}}) {
             const TScanSettings settings = ParseCommandLine(args).Settings;
-            EXPECT_EQ(settings.SkipPoi, c.Poi) << c.Kinds;
-            EXPECT_EQ(settings.SkipPolyline, c.Polyline) << c.Kinds;
-            EXPECT_EQ(settings.SkipPolygon, c.Polygon) << c.Kinds;
+            EXPECT_EQ(settings.Skip, (TKindFlags{c.Poi, c.Polyline, c.Polygon})) << c.Kinds;
         }
     }
 }
@@ -89,9 +85,7 @@ TEST(CommandLine, RepeatedSkipListsAddUpAndReplaceTheDefault)
         args.push_back("a");
         const TScanSettings settings = ParseCommandLine(args).Settings;
         const std::string shown = testing::PrintToString(c.Lists);
-        EXPECT_EQ(settings.SkipPoi, c.Poi) << shown;
-        EXPECT_EQ(settings.SkipPolyline, c.Polyline) << shown;
-        EXPECT_EQ(settings.SkipPolygon, c.Polygon) << shown;
+        EXPECT_EQ(settings.Skip, (TKindFlags{c.Poi, c.Polyline, c.Polygon})) << shown;
     }
 }
 

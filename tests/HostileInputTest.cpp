@@ -289,7 +289,7 @@ TEST_P(HostileInput, BothPassesKeepEveryLineInBoundedMemory)
 
     TScanSettings kinds;
     kinds.Fragments = {c.Fragment};
-    kinds.SkipPolyline = kinds.SkipPolygon = false;
+    kinds.Skip = {};
     const TLines input = ReadMapLines(ReadFile(maps / "map.mp"));
     EXPECT_EQ(CheckWritten(maps / "map.mp_out.mp", [&](const auto& lines) { return CheckCommentOut(input, lines); }),
               "");

@@ -57,8 +57,14 @@ std::vector<THeadCase> HeadCases()
         {"OtherKeysPassed", "CodePageX=1250\r\nName=CodePage=1251\r\nCodepage=1252\r\n", 1252, 1252},
         {"CommentIgnored", "; CodePage=1251\r\n", 0, Undecided},
         {"ObjectEndsTheSearch", "[POI]\r\nCodePage=1251\r\n", 0, 0},
-        {"TagAnywhereInALine", "; moved [POLYGON] here\r\nCodePage=1251\r\n", 0, 0},
-        {"EndLine", "[END]\r\nCodePage=1251\r\n", 0, 0},
+        {"OldNameEndsTheSearch", "[RGN10]\r\nCodePage=1251\r\n", 0, 0},
+        {"HeaderInAnyCaseWithBlanks", "  [poi] \t\r\nCodePage=1251\r\n", 0, 0},
+        // Only a header ends it: a tag after the start of a line, in a
+        // comment, with a note after it, or an end line, does not.
+        {"TagInAComment", "; Do not add [POI], [POLYLINE], or [POLYGON] sections\r\nCodePage=1251\r\n", 1251,
+         1251},
+        {"HeaderWithANote", "[POI] ; note\r\nCodePage=1251\r\n", 1251, 1251},
+        {"EndLine", "[END]\r\nCodePage=1251\r\n", 1251, 1251},
         {"OtherSectionsGoOn", "[END-IMG ID]\r\n[Countries]\r\nCodePage=1251\r\n[POLYLINE]\r\n", 1251, 1251},
         {"NoCodePageLine", "[IMG ID]\r\nID=1\r\n[END-IMG ID]\r\n", 0, Undecided},
         {"Nothing", "", 0, Undecided},

@@ -57,7 +57,7 @@ TEST(PassReport, CountsOnSmallMaps)
                "Nas=5", "[END]", "; Nas=6"}),
          nas, {2, 2, 1, 2, {2}}},
         {"uncomment: in the object only, and a span without an object", TPass::Uncomment,
-         CrLf({"; Nas=1", "[IMG ID]", "[END-IMG ID]", "[END]", "[POI]", "; Nas=2", "; Nas=3", "[END]", "[POI] [END]"}),
+         CrLf({"; Nas=1", "[IMG ID]", "[END-IMG ID]", "[END]", "[POI]", "; Nas=2", "; Nas=3", "[END]", "[RGN10]", "[END-RGN10]"}),
          nas, {2, 2, 1, 0, {2}}},
         // Several fragments: each line counted once, under the first
         // fragment given that it holds; one that moved nothing has its 0.

@@ -1,4 +1,4 @@
-// The three line tests and the matching rule built on them.
+// The line tests and the matching rule built on them.
 
 #include "ScanSettings.h"
 
@@ -15,6 +15,7 @@ struct TLineCase {
     bool Header;     // with the window's defaults: point objects only
     bool HeaderAll;  // with all three kinds scanned
     bool End;
+    bool Section;
     bool Fragment;   // with the fragment "Nas="
     bool Matching;
 };
@@ -22,39 +23,60 @@ struct TLineCase {
 std::vector<TLineCase> LineCases()
 {
     return {
-        // line                     header all    end    frag   match
-        {"[POI]",                    true,  true,  false, false, false},
-        {"; [POI] moved",            true,  true,  false, false, false},
-        {"[poi]",                    false, false, false, false, false},
-        {"[POLYLINE]",               false, true,  false, false, false},
-        {"[POLYGON]",                false, true,  false, false, false},
-        {"[POLYGON][POI]",           true,  true,  false, false, false},
-        {"[RGN10]",                  false, false, false, false, false},
-        {"[END]",                    false, false, true,  false, false},
-        {"[END] ; note",             false, false, true,  false, false},
-        {"; [END]",                  false, false, true,  false, false},
-        {"[END-IMG ID]",             false, false, false, false, false},
-        {"[END-RGN10]",              false, false, false, false, false},
-        {"Nas=1200",                 false, false, false, true,  true},
-        {"XNas=5",                   false, false, false, true,  true},
-        {"nas=1200",                 false, false, false, false, false},
-        {"; Nas=1200",               false, false, false, true,  true},
-        {"[POI] Nas=1",              true,  true,  false, true,  false},
-        {"[POLYLINE] Nas=1",         false, true,  false, true,  false},
-        {"Nas=1 [END]",              false, false, true,  true,  false},
-        {"Label=[POI",               false, false, false, false, false},
-        // Lines as long as a tag alone, but not that tag alone.
-        {"[POI][END]",               true,  true,  true,  false, false},
-        {"[END][POI]",               true,  true,  true,  false, false},
-        {"[POLYLINX]",               false, false, false, false, false},
-        {"[POLYLINE",                false, false, false, false, false},
-        {"Nas=[POI]",                true,  true,  false, true,  false},
-        {"x[POLYGON",                false, false, false, false, false},
-        {"[POLYGONS]",               false, false, false, false, false},
-        {"[END]Nas=",                false, false, true,  true,  false},
-        // An end tag beside a header of a skipped kind opens nothing.
-        {"[POLYLINE][END]",          false, true,  true,  false, false},
-        {"[END] [POLYGON]",          false, true,  true,  false, false},
+        // line                     header all    end    sect   frag   match
+        {"[POI]",                    true,  true,  false, true,  false, false},
+        {"[POLYLINE]",               false, true,  false, true,  false, false},
+        {"[POLYGON]",                false, true,  false, true,  false, false},
+        // The format's names in any letter case, the old names as written.
+        {"[poi]",                    true,  true,  false, true,  false, false},
+        {"[Polygon]",                false, true,  false, true,  false, false},
+        {"[PolyLine]",               false, true,  false, true,  false, false},
+        {"[RGN10]",                  true,  true,  false, true,  false, false},
+        {"[RGN20]",                  true,  true,  false, true,  false, false},
+        {"[RGN40]",                  false, true,  false, true,  false, false},
+        {"[RGN80]",                  false, true,  false, true,  false, false},
+        {"[rgn10]",                  false, false, false, true,  false, false},
+        {"[RGN30]",                  false, false, false, true,  false, false},
+        // A header is its tag alone, but for blanks after it.
+        {"[POI] \t",                 true,  true,  false, true,  false, false},
+        {"[RGN40]\x01 ",             false, true,  false, true,  false, false},
+        {"[POI] ; note",             false, false, false, true,  false, false},
+        {"[POLYGON][POI]",           false, false, false, true,  false, false},
+        {"[POI]x",                   false, false, false, true,  false, false},
+        {"[POI",                     false, false, false, true,  false, false},
+        {"[POLYLINX]",               false, false, false, true,  false, false},
+        {"[POLYGONS]",               false, false, false, true,  false, false},
+        {"[",                        false, false, false, true,  false, false},
+        {"[IMG ID]",                 false, false, false, true,  false, false},
+        // A comment line, or one that mentions a tag after its start, is no
+        // section line.
+        {"; [POI] moved",            false, false, false, false, false, false},
+        {"; ===== [POLYGON] parks",  false, false, false, false, false, false},
+        {"Label=[POI]",              false, false, false, false, false, false},
+        {"x[POLYGON]",               false, false, false, false, false, false},
+        // An end line begins with "[END", in any letter case.
+        {"[END]",                    false, false, true,  true,  false, false},
+        {"[end]",                    false, false, true,  true,  false, false},
+        {"[End] ; note",             false, false, true,  true,  false, false},
+        {"[END-IMG ID]",             false, false, true,  true,  false, false},
+        {"[END-RGN10]",              false, false, true,  true,  false, false},
+        {"[END-POLYLINE]",           false, false, true,  true,  false, false},
+        {"[ENDx",                    false, false, true,  true,  false, false},
+        {"[EN]",                     false, false, false, true,  false, false},
+        {"; [END]",                  false, false, false, false, false, false},
+        {"; moved, was [END] here",  false, false, false, false, false, false},
+        {"Label=Club [END] Bar",     false, false, false, false, false, false},
+        // The fragment, anywhere in a line that is no section line.
+        {"Nas=1200",                 false, false, false, false, true,  true},
+        {"XNas=5",                   false, false, false, false, true,  true},
+        {"nas=1200",                 false, false, false, false, false, false},
+        {"; Nas=1200",               false, false, false, false, true,  true},
+        {"Nas=1 [END]",              false, false, false, false, true,  true},
+        {"Nas=[POI]",                false, false, false, false, true,  true},
+        {"[POI] Nas=1",              false, false, false, true,  true,  false},
+        {"[POLYLINE] Nas=1",         false, false, false, true,  true,  false},
+        {"[END]Nas=",                false, false, true,  true,  true,  false},
+        {"[Nas=]",                   false, false, false, true,  true,  false},
     };
 }
 
@@ -64,11 +86,13 @@ TEST(ScanSettings, ClassifiesLines)
     TScanSettings defaults;
     defaults.Fragments = {"Nas="};
     TScanSettings all = defaults;
-    all.SkipPolyline = all.SkipPolygon = false;
+    all.Skip = {};
     for (const TLineCase& c : cases) {
         EXPECT_EQ(IsScannedHeader(c.Line, defaults), c.Header) << c.Line;
         EXPECT_EQ(IsScannedHeader(c.Line, all), c.HeaderAll) << c.Line;
+        EXPECT_EQ(IsHeader(SectionLineOf(c.Line)), c.HeaderAll) << c.Line;
         EXPECT_EQ(IsEndLine(c.Line), c.End) << c.Line;
+        EXPECT_EQ(IsSectionLine(c.Line), c.Section) << c.Line;
         EXPECT_EQ(HasFragment(c.Line, defaults), c.Fragment) << c.Line;
         EXPECT_EQ(IsMatchingLine(c.Line, defaults), c.Matching) << c.Line;
     }
@@ -77,8 +101,9 @@ TEST(ScanSettings, ClassifiesLines)
 TEST(ScanSettings, OneLookWhereTheLineWasCaughtAgreesWithTheSearch)
 {
     // Wherever every "[" of a line and every place the fragment begins is
-    // one place, the tests that look only there say what a search of the
-    // whole line says; and with no place given they search.
+    // one place (as where the sieve caught it), the tests that look only
+    // there say what a search of the whole line says; and with no place
+    // given they search.
     std::vector<std::string> lines;
     for (const TLineCase& c : LineCases())
         lines.push_back(c.Line);
@@ -93,9 +118,8 @@ TEST(ScanSettings, OneLookWhereTheLineWasCaughtAgreesWithTheSearch)
         const std::string fragment = fragments[0] + (fragments.size() > 1 ? " and others" : "");
         for (const std::string& line : lines) {
             const std::string_view view = line;
-            const TObjectTags searched = ObjectTagsIn(view);
+            const TSectionLine section = SectionLineOf(view);
             const bool found = HasFragment(view, settings);
-            EXPECT_EQ(ObjectTagsIn(view, std::string_view::npos).Found, searched.Found) << line;
             EXPECT_EQ(HasFragment(view, settings, std::string_view::npos), found) << line;
             for (std::size_t at = 0; at <= line.size(); ++at) {
                 bool onePlace = true;
@@ -106,12 +130,11 @@ TEST(ScanSettings, OneLookWhereTheLineWasCaughtAgreesWithTheSearch)
                 }
                 if (!onePlace)
                     continue;
-                EXPECT_EQ(ObjectTagsIn(view, at).Found, searched.Found) << line << " at " << at;
                 EXPECT_EQ(HasFragment(view, settings, at), found)
                     << line << " at " << at << ", fragment " << fragment;
                 EXPECT_EQ(FragmentIn(view, settings, at), FragmentIn(view, settings))
                     << line << " at " << at << ", fragment " << fragment;
-                EXPECT_EQ(IsMatchingLine(view, searched, settings, at), IsMatchingLine(view, settings))
+                EXPECT_EQ(IsMatchingLine(view, section, settings, at), IsMatchingLine(view, settings))
                     << line << " at " << at << ", fragment " << fragment;
             }
         }
@@ -152,10 +175,10 @@ TEST(ScanSettings, SeveralFragmentsMatchAnyAndNameTheFirstGiven)
         settings.Fragments = c.Fragments;
         EXPECT_EQ(FragmentIn(c.Line, settings), c.First) << c.Line << " with " << c.Fragments[0] << "...";
         EXPECT_EQ(HasFragment(c.Line, settings), c.First != NoFragment) << c.Line;
-        EXPECT_EQ(MatchingFragment(c.Line, ObjectTagsIn(c.Line), settings), c.First) << c.Line;
-        // A tag in the line keeps it in place, whatever fragment it holds.
-        const std::string header = "[POI] " + c.Line;
-        EXPECT_EQ(MatchingFragment(header, ObjectTagsIn(header), settings), NoFragment) << header;
+        EXPECT_EQ(MatchingFragment(c.Line, SectionLineOf(c.Line), settings), c.First) << c.Line;
+        // A section line stays in place, whatever fragment it holds.
+        const std::string section = "[POI] " + c.Line;
+        EXPECT_EQ(MatchingFragment(section, SectionLineOf(section), settings), NoFragment) << section;
     }
 }
 
@@ -163,26 +186,32 @@ TEST(ScanSettings, DefaultsScanPointObjectsOnly)
 {
     const TScanSettings settings;
     EXPECT_TRUE(settings.Fragments.empty());
-    EXPECT_FALSE(settings.SkipPoi);
-    EXPECT_TRUE(settings.SkipPolyline);
-    EXPECT_TRUE(settings.SkipPolygon);
+    EXPECT_EQ(settings.Skip, (TKindFlags{false, true, true}));
+    EXPECT_EQ(KindNamed("poi"), 0u);
+    EXPECT_EQ(KindNamed("PolyLine"), 1u);
+    EXPECT_EQ(KindNamed("POLYGON"), 2u);
+    for (const char* other : {"", "pois", "rgn10", "po", "polygon,"})
+        EXPECT_EQ(KindNamed(other), ObjectKindCount) << other;
 }
 
-TEST(ScanSettings, EachSkipFlagExcludesItsKindOnly)
+TEST(ScanSettings, EachSkipFlagExcludesEveryTagOfItsKindOnly)
 {
-    TScanSettings settings;
-    settings.SkipPoi = true;
-    settings.SkipPolyline = false;
-    settings.SkipPolygon = true;
-    EXPECT_FALSE(IsScannedHeader("[POI]", settings));
-    EXPECT_TRUE(IsScannedHeader("[POLYLINE]", settings));
-    EXPECT_FALSE(IsScannedHeader("[POLYGON]", settings));
-    // A skipped tag does not hide a scanned one later in the line.
-    EXPECT_TRUE(IsScannedHeader("[POI][POLYLINE]", settings));
-
-    settings.SkipPolyline = true;
-    for (const char* line : {"[POI]", "[POLYLINE]", "[POLYGON]"})
-        EXPECT_FALSE(IsScannedHeader(line, settings)) << "all kinds skipped: " << line;
+    for (std::size_t scanned = 0; scanned < ObjectKindCount; ++scanned) {
+        TScanSettings settings;
+        settings.Skip.fill(true);
+        settings.Skip[scanned] = false;
+        for (std::size_t kind = 0; kind < ObjectKindCount; ++kind) {
+            for (const TObjectTag& tag : ObjectKinds[kind].Tags) {
+                if (tag.Text.empty())
+                    continue;
+                const std::string line(tag.Text);
+                EXPECT_EQ(IsScannedHeader(line, settings), kind == scanned) << line << ", scanning " << scanned;
+            }
+        }
+        settings.Skip[scanned] = true;
+        for (const char* line : {"[POI]", "[RGN10]", "[POLYLINE]", "[RGN40]", "[POLYGON]", "[RGN80]"})
+            EXPECT_FALSE(IsScannedHeader(line, settings)) << "all kinds skipped: " << line;
+    }
 }
 
 TEST(ScanSettings, EmptyFragmentIsInNoLineAndBlanksCount)

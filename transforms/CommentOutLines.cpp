@@ -2,7 +2,9 @@
 // fragment leaves the object and comes out as a comment line ("; " and the
 // line) just before the object's header.
 //
-// With several fragments, a line that holds any of them is moved.
+// With several fragments, a line that holds any of them is moved. A section
+// line (a header, an end line, another section's line) is never moved,
+// whatever it holds.
 //
 // A span is the run of lines after one end line (or from the start) through
 // the next end line. Its lines before the first scanned header go straight to
@@ -35,8 +37,8 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     THeldLines comments(pass.Files, pass.HoldLimit);
     THeldLines held(pass.Files, pass.HoldLimit);
     const TLineSieve sieve(settings);
-    const unsigned scannedHeaders = ScannedHeaderTags(settings);
-    const unsigned skippedHeaders = SkippedHeaderTags(settings);
+    const unsigned scannedHeaders = ScannedHeaders(settings);
+    const unsigned skippedHeaders = SkippedHeaders(settings);
     const TFragmentTest& fragments = pass.Fragments;
     TPassReport report;
     report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
@@ -60,15 +62,15 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
             continue;
 
         const std::string_view line = run.Line;
-        const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
-        if (IsScannedHeader(tags, scannedHeaders)) {
+        const TSectionLine section = SectionLineOf(line);
+        if (IsScannedHeader(section, scannedHeaders)) {
             report.ObjectsScanned += !inObject;
             inObject = true;  // only an end line clears it
-        } else if (tags.Found & skippedHeaders) {
+        } else if (section.Found & skippedHeaders) {
             inSkippedObject = true;
         }
 
-        const std::size_t fragment = MatchingFragment(line, tags, fragments, run.CaughtAt);
+        const std::size_t fragment = MatchingFragment(line, section, fragments, run.CaughtAt);
         if (inObject && fragment != NoFragment) {
             comments.Add(line, "; ");
             ++report.LinesMoved;
@@ -81,7 +83,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
             output.WriteLine(line);
         }
 
-        if (IsEndLine(tags)) {
+        if (IsEndLine(section)) {
             inObject = false;
             inSkippedObject = false;
             report.ObjectsChanged += !comments.Empty();

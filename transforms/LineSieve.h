@@ -6,7 +6,7 @@
 // one block.
 //
 // The sieve catches, at block speed, every line that may be one of those by
-// its bytes: every object tag begins with "[", and each fragment with its
+// its bytes: every section line begins with "[", and each fragment with its
 // first two bytes (a fragment of one byte with that byte). A line so caught
 // goes through the pass's own tests. Fragments whose first bytes are more
 // than one map of stops looks for at once (more than TStopBytes::MaxPairs

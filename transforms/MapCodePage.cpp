@@ -62,8 +62,17 @@ std::optional<int> CodePageOfLine(std::string_view line)
     return CodePageEncodingName(number) ? number : CodePageNotDeclared;
 }
 
+// Whether a line of the map's first bytes opens an object: without its
+// leading blanks, and the CR and blanks at its end, it is an object's tag.
+bool IsObjectHeader(std::string_view line)
+{
+    while (!line.empty() && static_cast<unsigned char>(line.front()) <= 32)
+        line.remove_prefix(1);
+    return IsHeader(SectionLineOf(line));
+}
+
 // DeclaredCodePage, for a head whose lines before lookedAt are known to
-// hold neither a code page nor an object tag; moves lookedAt past the
+// hold neither a code page nor an object's header; moves lookedAt past the
 // lines it looks at.
 std::optional<int> DeclaredCodePageFrom(std::string_view head, bool whole, std::size_t& lookedAt)
 {
@@ -85,7 +94,7 @@ std::optional<int> DeclaredCodePageFrom(std::string_view head, bool whole, std::
             break;  // the line goes on past what is known
         const std::string_view line =
             head.substr(lookedAt, lf == std::string_view::npos ? std::string_view::npos : lf - lookedAt);
-        if (HasObjectTag(ObjectTagsIn(line)))
+        if (IsObjectHeader(line))
             return CodePageNotDeclared;  // the objects begin: no header left
         if (const std::optional<int> codePage = CodePageOfLine(line))
             return codePage;

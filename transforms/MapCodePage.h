@@ -41,13 +41,12 @@ const char* CodePageEncodingName(int codePage);
 
 // The code page the first bytes of a map declare: the first line, in the
 // limit, that begins with the key (after its leading blanks), before the
-// first line with an object tag ("[POI]", "[POLYLINE]", "[POLYGON]" or
-// "[END]", anywhere in the line, as the passes see them). A byte 26 (Ctrl-Z)
-// ends the map there.
+// first object's header (a line that is the tag of a kind alone, as the
+// passes read it, ObjectKinds.h). A byte 26 (Ctrl-Z) ends the map there.
 //
 // head: the map's first bytes; whole: they are all of the map, so a last
 // line without LF counts. Nothing when head cannot tell yet: its lines have
-// neither a code page nor an object tag, and more of the map could tell.
+// neither a code page nor a header, and more of the map could tell.
 std::optional<int> DeclaredCodePage(std::string_view head, bool whole);
 
 // The code page declared by the map that input reads, from its first bytes,

@@ -1,21 +1,25 @@
 #include "ScanSettings.h"
 
-
 namespace mpremark {
 
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings)
 {
-    return IsScannedHeader(ObjectTagsIn(line), settings);
+    return IsScannedHeader(SectionLineOf(line), settings);
 }
 
 bool IsEndLine(std::string_view line)
 {
-    return IsEndLine(ObjectTagsIn(line));
+    return IsEndLine(SectionLineOf(line));
+}
+
+bool IsSectionLine(std::string_view line)
+{
+    return IsSectionLine(SectionLineOf(line));
 }
 
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings)
 {
-    return IsMatchingLine(line, ObjectTagsIn(line), settings);
+    return IsMatchingLine(line, SectionLineOf(line), settings);
 }
 
 }  // namespace mpremark

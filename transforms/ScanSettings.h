@@ -1,9 +1,17 @@
 #pragma once
 // What one pass looks for, and the tests that classify a line by it.
-// The tests know nothing of the map format but a few tags, which they look
-// for as substrings anywhere in a line, byte for byte (case matters, nothing
-// is trimmed).
+//
+// The map's sections are read as the map compiler reads them: a section
+// line begins with "[" (its leading blanks are no part of a line as read);
+// an end line begins with "[END", in any letter case ("[END]", "[end]",
+// "[END-RGN40]", "[END] ; note"); a header is the tag of a kind alone on its
+// line, but for blanks after it (ObjectKinds.h). A comment line, or a line
+// that mentions a tag after its start, is none of them.
+//
+// The fragments are looked for anywhere in a line, byte for byte (case
+// matters, nothing is trimmed).
 
+#include "ObjectKinds.h"
 #include "TextEncoding.h"
 
 #include <cstddef>
@@ -24,63 +32,73 @@ struct TScanSettings {
     // pass first writes in the code page its map declares (MapFragment.h).
     // The tests below always compare the bytes of Fragments.
     TTextEncoding FragmentEncoding = TTextEncoding::Bytes;
-    // Kinds of object to leave alone; the defaults scan point objects only.
-    bool SkipPoi = false;
-    bool SkipPolyline = true;
-    bool SkipPolygon = true;
+    // Kinds of object to leave alone, by their number in ObjectKinds; the
+    // defaults scan point objects only.
+    TKindFlags Skip = KindsSkippedAtStart();
 };
 
-// The byte every object tag begins with.
+// The byte every section line begins with.
 constexpr char TagStart = '[';
 
-// The object tags a line contains, anywhere in it. Every tag begins with
-// TagStart, so one look at each "[" of the line finds them all; the passes
-// take them once per line and ask the tests below of them.
-struct TObjectTags {
-    enum : unsigned char {
-        Poi = 1,       // "[POI]"
-        Polyline = 2,  // "[POLYLINE]"
-        Polygon = 4,   // "[POLYGON]"
-        End = 8,       // "[END]"
+// What a line is among the map's sections, taken once per line by the
+// passes and asked of by the tests below.
+struct TSectionLine {
+    // Bit k: a header of kind k of ObjectKinds; then these.
+    enum : unsigned {
+        End = 1u << ObjectKindCount,
+        Section = 2u << ObjectKindCount,  // any line that begins with "["
     };
-    unsigned char Found = 0;  // the tags the line holds
+    unsigned Found = 0;
 };
-inline TObjectTags ObjectTagsIn(std::string_view line);
+inline TSectionLine SectionLineOf(std::string_view line);
 
-// The header tags of the kinds that are scanned, as TObjectTags bits: taken
-// once by a pass, for the test below.
-inline unsigned ScannedHeaderTags(const TScanSettings& settings)
+// The header bits of the kinds that are scanned, as TSectionLine bits:
+// taken once by a pass, for the test below.
+inline unsigned ScannedHeaders(const TScanSettings& settings)
 {
-    return (settings.SkipPoi ? 0u : unsigned(TObjectTags::Poi)) |
-           (settings.SkipPolyline ? 0u : unsigned(TObjectTags::Polyline)) |
-           (settings.SkipPolygon ? 0u : unsigned(TObjectTags::Polygon));
+    unsigned headers = 0;
+    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind)
+        headers |= settings.Skip[kind] ? 0u : 1u << kind;
+    return headers;
 }
 
-// The header tags of the kinds that are skipped, as TObjectTags bits.
-inline unsigned SkippedHeaderTags(const TScanSettings& settings)
+// The header bits of the kinds that are skipped.
+inline unsigned SkippedHeaders(const TScanSettings& settings)
 {
-    return unsigned(TObjectTags::Poi | TObjectTags::Polyline | TObjectTags::Polygon) & ~ScannedHeaderTags(settings);
+    return (TSectionLine::End - 1) & ~ScannedHeaders(settings);
 }
 
-// The line opens an object of a kind that is scanned: it contains "[POLYGON]",
-// "[POI]" or "[POLYLINE]" and that kind is not skipped (scannedHeaderTags
-// from ScannedHeaderTags).
-inline bool IsScannedHeader(const TObjectTags& tags, unsigned scannedHeaderTags)
+// The line opens an object, of any kind, scanned or not.
+inline bool IsHeader(const TSectionLine& section)
 {
-    return (tags.Found & scannedHeaderTags) != 0;
+    return (section.Found & (TSectionLine::End - 1)) != 0;
 }
-inline bool IsScannedHeader(const TObjectTags& tags, const TScanSettings& settings)
+
+// The line opens an object of a kind that is scanned (scannedHeaders from
+// ScannedHeaders).
+inline bool IsScannedHeader(const TSectionLine& section, unsigned scannedHeaders)
 {
-    return IsScannedHeader(tags, ScannedHeaderTags(settings));
+    return (section.Found & scannedHeaders) != 0;
+}
+inline bool IsScannedHeader(const TSectionLine& section, const TScanSettings& settings)
+{
+    return IsScannedHeader(section, ScannedHeaders(settings));
 }
 bool IsScannedHeader(std::string_view line, const TScanSettings& settings);
 
-// The line closes an object: it contains "[END]".
-inline bool IsEndLine(const TObjectTags& tags)
+// The line closes a section, an object or another: it begins with "[END".
+inline bool IsEndLine(const TSectionLine& section)
 {
-    return (tags.Found & TObjectTags::End) != 0;
+    return (section.Found & TSectionLine::End) != 0;
 }
 bool IsEndLine(std::string_view line);
+
+// The line begins a section or ends one: it begins with "[".
+inline bool IsSectionLine(const TSectionLine& section)
+{
+    return (section.Found & TSectionLine::Section) != 0;
+}
+bool IsSectionLine(std::string_view line);
 
 // The fragments in the order given, numbered from 0.
 inline std::size_t FragmentCount(const TScanSettings& settings)
@@ -125,11 +143,9 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings)
     return FragmentIn(line, settings) != NoFragment;
 }
 
-// The same tests of a line in which a tag or the fragment can begin only at
-// onlyAt (at most the line's size), as a line that a sieve caught at its
-// only stop: one look there instead of a search. Anywhere when onlyAt is
-// npos.
-inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt);
+// The same tests of a line in which the fragment can begin only at onlyAt
+// (at most the line's size), as a line that a sieve caught at its only
+// stop: one look there instead of a search. Anywhere when onlyAt is npos.
 inline std::size_t FragmentIn(std::string_view line, const TFragmentTest& fragments, std::size_t onlyAt);
 inline std::size_t FragmentIn(std::string_view line, const TScanSettings& settings, std::size_t onlyAt)
 {
@@ -140,43 +156,32 @@ inline bool HasFragment(std::string_view line, const TScanSettings& settings, st
     return FragmentIn(line, settings, onlyAt) != NoFragment;
 }
 
-// The line contains one of the object tags, of any kind, skipped or not.
-inline bool HasObjectTag(const TObjectTags& tags)
-{
-    return tags.Found != 0;
-}
-
-// A line the passes move: it has the fragment and no object tag. A header or
-// an end line stays where it is whatever it contains, so that no object
-// loses its header or its end line.
-inline bool IsMatchingLine(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
+// A line the passes move: it has the fragment and is no section line. A
+// header, an end line or another section's line stays where it is whatever
+// it contains, so that no object loses its header or its end line and no
+// section is added or lost.
+inline bool IsMatchingLine(std::string_view line, const TSectionLine& section, const TScanSettings& settings,
                            std::size_t onlyAt = std::string_view::npos)
 {
-    return !HasObjectTag(tags) && HasFragment(line, settings, onlyAt);
+    return !IsSectionLine(section) && HasFragment(line, settings, onlyAt);
 }
 // The same, as the number of the first fragment the line holds
 // (FragmentIn), or NoFragment when it is no matching line.
-inline std::size_t MatchingFragment(std::string_view line, const TObjectTags& tags, const TFragmentTest& fragments,
-                                    std::size_t onlyAt = std::string_view::npos)
+inline std::size_t MatchingFragment(std::string_view line, const TSectionLine& section,
+                                    const TFragmentTest& fragments, std::size_t onlyAt = std::string_view::npos)
 {
-    return HasObjectTag(tags) ? NoFragment : FragmentIn(line, fragments, onlyAt);
+    return IsSectionLine(section) ? NoFragment : FragmentIn(line, fragments, onlyAt);
 }
-inline std::size_t MatchingFragment(std::string_view line, const TObjectTags& tags, const TScanSettings& settings,
-                                    std::size_t onlyAt = std::string_view::npos)
+inline std::size_t MatchingFragment(std::string_view line, const TSectionLine& section,
+                                    const TScanSettings& settings, std::size_t onlyAt = std::string_view::npos)
 {
-    return MatchingFragment(line, tags, FragmentTestOf(settings), onlyAt);
+    return MatchingFragment(line, section, FragmentTestOf(settings), onlyAt);
 }
 bool IsMatchingLine(std::string_view line, const TScanSettings& settings);
 
-// How ObjectTagsIn and HasFragment look; inline, as the passes ask them of
+// How SectionLineOf and HasFragment look; inline, as the passes ask them of
 // most lines they take one at a time.
 namespace tags_detail {
-
-// Whether the bytes from at on, before end, begin with tail.
-inline bool Follows(const char* at, const char* end, std::string_view tail)
-{
-    return static_cast<std::size_t>(end - at) >= tail.size() && std::memcmp(at, tail.data(), tail.size()) == 0;
-}
 
 // The first byte c in [at, end) of a line that begins at begin, or end.
 // The lines looked at are short, so eight bytes are tried at a time (the
@@ -201,32 +206,33 @@ inline const char* FindByte(const char* const begin, const char* at, const char*
     return at;
 }
 
-inline const char* FindTagStart(const char* const begin, const char* at, const char* const end)
+// Whether the bytes of a, in either letter case for ASCII letters, are
+// those of upper, which has no small letters; of a's size.
+inline bool SameLettersAs(const char* a, std::string_view upper)
 {
-    return FindByte(begin, at, end, TagStart);
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        const char c = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
+        if (c != upper[i])
+            return false;
+    }
+    return true;
 }
 
-// The tag whose name and "]" stand from at on (just past a TagStart), before
-// end, as its TObjectTags bit; 0 when none. length is set to the bytes it
-// takes.
-inline unsigned char TagAt(const char* at, const char* end, std::size_t& length)
+// The header bit of the kind whose tag the line is, alone but for the
+// blanks after it; 0 when it is no header. The line begins with "[".
+inline unsigned HeaderBitsOf(std::string_view line)
 {
-    using namespace std::string_view_literals;
-    // The most frequent first.
-    constexpr struct {
-        std::string_view Tail;
-        unsigned char Bit;
-    } tags[] = {{"POI]"sv, TObjectTags::Poi},
-                {"END]"sv, TObjectTags::End},
-                {"POLYLINE]"sv, TObjectTags::Polyline},
-                {"POLYGON]"sv, TObjectTags::Polygon}};
-    for (const auto& tag : tags) {
-        if (Follows(at, end, tag.Tail)) {
-            length = tag.Tail.size();
-            return tag.Bit;
+    while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32)
+        line.remove_suffix(1);
+    if (line.back() != ']')
+        return 0;
+    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind) {
+        for (const TObjectTag& tag : ObjectKinds[kind].Tags) {
+            if (tag.Text.size() == line.size() &&
+                (tag.AnyCase ? SameLettersAs(line.data(), tag.Text) : line == tag.Text))
+                return 1u << kind;
         }
     }
-    length = 0;
     return 0;
 }
 
@@ -242,36 +248,17 @@ inline bool FragmentAt(const char* at, std::string_view fragment)
 
 }  // namespace tags_detail
 
-inline TObjectTags ObjectTagsIn(std::string_view line)
+inline TSectionLine SectionLineOf(std::string_view line)
 {
-    using namespace tags_detail;
-    TObjectTags tags;
-    const char* const begin = line.data();
-    const char* const end = begin + line.size();
-    // Most lines with a tag are the tag alone.
-    if (line.size() == 5 && begin[0] == TagStart) {
-        if (Follows(begin + 1, end, "POI]"))
-            tags.Found = TObjectTags::Poi;
-        else if (Follows(begin + 1, end, "END]"))
-            tags.Found = TObjectTags::End;
-        return tags;
-    }
-    if (line.size() == 10 && Follows(begin, end, "[POLYLINE]")) {
-        tags.Found = TObjectTags::Polyline;
-        return tags;
-    }
-    if (line.size() == 9 && Follows(begin, end, "[POLYGON]")) {
-        tags.Found = TObjectTags::Polygon;
-        return tags;
-    }
-    for (const char* at = FindTagStart(begin, begin, end); at != end; at = FindTagStart(begin, at, end)) {
-        ++at;
-        // Past a tag at once: no tag begins inside another.
-        std::size_t length;
-        tags.Found |= TagAt(at, end, length);
-        at += length;
-    }
-    return tags;
+    TSectionLine section;
+    if (line.empty() || line.front() != TagStart)
+        return section;
+    section.Found = TSectionLine::Section;
+    if (line.size() >= 4 && tags_detail::SameLettersAs(line.data() + 1, "END"))
+        section.Found |= TSectionLine::End;
+    else
+        section.Found |= tags_detail::HeaderBitsOf(line);
+    return section;
 }
 
 namespace tags_detail {
@@ -302,19 +289,6 @@ inline std::size_t FragmentIn(std::string_view line, const TFragmentTest& fragme
         if (tags_detail::Contains(line, fragments.Rest[i]))
             return i + 1;
     return NoFragment;
-}
-
-inline TObjectTags ObjectTagsIn(std::string_view line, std::size_t onlyAt)
-{
-    using namespace tags_detail;
-    if (onlyAt == std::string_view::npos)
-        return ObjectTagsIn(line);
-    TObjectTags tags;
-    if (onlyAt >= line.size() || line[onlyAt] != TagStart)
-        return tags;
-    std::size_t length;
-    tags.Found = TagAt(line.data() + onlyAt + 1, line.data() + line.size(), length);
-    return tags;
 }
 
 inline std::size_t FragmentIn(std::string_view line, const TFragmentTest& fragments, std::size_t onlyAt)

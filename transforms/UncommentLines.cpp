@@ -31,7 +31,8 @@
 //
 // Every other line, a line with the fragment that is no comment included,
 // goes out as read, where it stands. With several fragments, a comment line
-// that holds any of them is moved.
+// that holds any of them is moved. A comment line whose text, put back,
+// would begin with "[" stays a comment, so that no section is added.
 
 #include "Passes.h"
 
@@ -45,14 +46,6 @@ namespace mpremark {
 
 namespace {
 
-// The number of the first fragment a comment line holds (MatchingFragment),
-// or NoFragment when the line is no comment line with a fragment.
-std::size_t CommentedMatch(std::string_view line, const TObjectTags& tags, const TFragmentTest& fragments,
-                           std::size_t onlyAt)
-{
-    return line.front() == ';' ? MatchingFragment(line, tags, fragments, onlyAt) : NoFragment;
-}
-
 // The line without its ";" and one space after it, if there is one.
 std::string_view Uncommented(std::string_view commentLine)
 {
@@ -60,6 +53,26 @@ std::string_view Uncommented(std::string_view commentLine)
     if (!commentLine.empty() && commentLine.front() == ' ')
         commentLine.remove_prefix(1);
     return commentLine;
+}
+
+// Whether the line, put back, would begin a section or end one: after its
+// blanks it begins with "[", as a map compiler reads it.
+bool WouldBeSectionLine(std::string_view restored)
+{
+    while (!restored.empty() && static_cast<unsigned char>(restored.front()) <= 32)
+        restored.remove_prefix(1);
+    return !restored.empty() && restored.front() == TagStart;
+}
+
+// The number of the first fragment a comment line holds, or NoFragment
+// when the line is no comment line with a fragment, or one that put back
+// would add a section.
+std::size_t CommentedMatch(std::string_view line, const TFragmentTest& fragments, std::size_t onlyAt)
+{
+    if (line.front() != ';')
+        return NoFragment;
+    const std::size_t fragment = FragmentIn(line, fragments, onlyAt);
+    return fragment == NoFragment || WouldBeSectionLine(Uncommented(line)) ? NoFragment : fragment;
 }
 
 // The held lines of a span without a scanned header go out unchanged, where
@@ -84,8 +97,8 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     THeldLines others(pass.Files, pass.HoldLimit);    // the same but the matches
     THeldLines restored(pass.Files, pass.HoldLimit);  // the matches uncommented, for the header
     const TLineSieve sieve(settings);
-    const unsigned scannedHeaders = ScannedHeaderTags(settings);
-    const unsigned skippedHeaders = SkippedHeaderTags(settings);
+    const unsigned scannedHeaders = ScannedHeaders(settings);
+    const unsigned skippedHeaders = SkippedHeaders(settings);
     const TFragmentTest& fragments = pass.Fragments;
     TPassReport report;
     report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
@@ -116,15 +129,15 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             continue;
 
         const std::string_view line = run.Line;
-        const TObjectTags tags = ObjectTagsIn(line, run.CaughtAt);
-        if (!inObject && IsScannedHeader(tags, scannedHeaders)) {
+        const TSectionLine section = SectionLineOf(line);
+        if (!inObject && IsScannedHeader(section, scannedHeaders)) {
             // The lines held before it, then the header, then the matches
             // held before it, uncommented: the object's first lines.
             others.WriteTo(output);
             asRead.Clear();
             output.WriteLine(line);
             restored.WriteTo(output);
-            inObject = !IsEndLine(tags);  // "[POI] [END]" holds nothing
+            inObject = true;
             ++report.ObjectsScanned;
             report.LinesMoved += heldMatches;
             if (severalFragments && heldMatches != 0) {
@@ -138,9 +151,9 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             spanHasSkippedHeader = false;
             continue;
         }
-        spanHasSkippedHeader = spanHasSkippedHeader || (tags.Found & skippedHeaders);
+        spanHasSkippedHeader = spanHasSkippedHeader || (section.Found & skippedHeaders);
 
-        const std::size_t fragment = CommentedMatch(line, tags, fragments, run.CaughtAt);
+        const std::size_t fragment = CommentedMatch(line, fragments, run.CaughtAt);
         if (fragment != NoFragment) {
             if (inObject) {
                 output.WriteLine(Uncommented(line));  // already in its object
@@ -157,7 +170,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             continue;
         }
 
-        if (IsEndLine(tags)) {
+        if (IsEndLine(section)) {
             if (!inObject) {
                 // No scanned header in this span.
                 report.SkippedKindLines += spanHasSkippedHeader ? heldMatches : 0;

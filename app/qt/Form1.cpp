@@ -166,9 +166,11 @@ mpremark::TFormControls TForm1::Controls() const
 {
     mpremark::TFormControls controls;
     controls.FragmentText = FragmentBox->currentText().toUtf8().toStdString();
-    controls.SkipPoi = SkipPoiBox->isChecked();
-    controls.SkipPolyline = SkipPolylineBox->isChecked();
-    controls.SkipPolygon = SkipPolygonBox->isChecked();
+    for (std::size_t kind = 0; kind < mpremark::ObjectKindCount; ++kind) {
+        const std::string_view box = mpremark::ObjectKinds[kind].BoxName;
+        controls.Skip[kind] =
+            findChild<QCheckBox*>(QString::fromUtf8(box.data(), static_cast<qsizetype>(box.size())))->isChecked();
+    }
     return controls;
 }
 

@@ -370,8 +370,7 @@ mpremark::TFormControls TForm1::Controls() const
 {
     mpremark::TFormControls controls;
     controls.FragmentText = mpremark::Utf8FromWide(WindowText(FragmentBox));
-    controls.SkipPoi = Checked(SkipPoiBox);
-    controls.SkipPolyline = Checked(SkipPolylineBox);
-    controls.SkipPolygon = Checked(SkipPolygonBox);
+    for (std::size_t kind = 0; kind < mpremark::ObjectKindCount; ++kind)
+        controls.Skip[kind] = Checked(Control(std::string(mpremark::ObjectKinds[kind].BoxName)));
     return controls;
 }

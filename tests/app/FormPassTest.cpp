@@ -26,8 +26,7 @@ TEST(FormPassTest, ButtonsRunTheirPassWithTheBoxesAsSkips)
     TFormControls defaults;
     defaults.FragmentText = "Nas=";
     TFormControls polylines = defaults;
-    polylines.SkipPoi = true;
-    polylines.SkipPolyline = false;
+    polylines.Skip = {true, false, true};
     TFormControls spaced = defaults;
     spaced.FragmentText = "Nas=A ";
     const TCase cases[] = {

@@ -197,9 +197,7 @@ private slots:
         QVERIFY(expectedFolder.isValid());
         mpremark::TScanSettings settings;
         settings.Fragments = {fragment.toUtf8().toStdString()};
-        settings.SkipPoi = skipPoi;
-        settings.SkipPolyline = skipPolyline;
-        settings.SkipPolygon = skipPolygon;
+        settings.Skip = {skipPoi, skipPolyline, skipPolygon};
         mpremark::TPassOptions options;
         options.OutputPath = QFile::encodeName(expectedFolder.filePath(QStringLiteral("expected.mp")))
                                  .toStdString();

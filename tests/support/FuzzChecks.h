@@ -58,9 +58,8 @@ inline bool ParseFuzzInput(const std::uint8_t* data, std::size_t size, TFuzzInpu
     const std::size_t fragmentLength = data[4] % 16;
     if (size < 5 + fragmentLength)
         return false;
-    input.Settings.SkipPoi = data[0] & 1;
-    input.Settings.SkipPolyline = data[0] & 2;
-    input.Settings.SkipPolygon = data[0] & 4;
+    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind)
+        input.Settings.Skip[kind] = data[0] & (1u << kind);
     std::string_view fragments(reinterpret_cast<const char*>(data) + 5, fragmentLength);
     for (int i = 0; i < 3; ++i) {
         const std::size_t lf = i < 2 ? fragments.find('\n') : std::string_view::npos;

@@ -169,14 +169,42 @@ inline bool Has(std::string_view line, std::string_view text)
 {
     return line.find(text) != std::string_view::npos;
 }
-inline bool IsHeader(std::string_view line, const TScanSettings& kinds)
+// The map's sections as the map compiler reads them, spelled out plainly: a
+// section line begins with "["; an end line with "[END" in any letter case;
+// a header is, but for the blanks after it, a tag of ObjectKinds (the
+// format's names in any letter case, the old ones as written).
+inline std::string UpperCase(std::string_view text)
 {
-    return (!kinds.SkipPoi && Has(line, "[POI]")) || (!kinds.SkipPolyline && Has(line, "[POLYLINE]")) ||
-           (!kinds.SkipPolygon && Has(line, "[POLYGON]"));
+    std::string upper(text);
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return upper;
+}
+inline bool IsSection(std::string_view line)
+{
+    return !line.empty() && line.front() == '[';
 }
 inline bool IsEnd(std::string_view line)
 {
-    return Has(line, "[END]");
+    return UpperCase(line.substr(0, 4)) == "[END";
+}
+inline bool IsHeaderOf(std::string_view line, const TObjectKind& kind)
+{
+    std::string_view alone = line;
+    while (!alone.empty() && static_cast<unsigned char>(alone.back()) <= 32)
+        alone.remove_suffix(1);
+    for (const TObjectTag& tag : kind.Tags)
+        if (!tag.Text.empty() && (tag.AnyCase ? UpperCase(alone) == tag.Text : alone == tag.Text))
+            return true;
+    return false;
+}
+inline bool IsHeader(std::string_view line, const TScanSettings& kinds)
+{
+    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind)
+        if (!kinds.Skip[kind] && IsHeaderOf(line, ObjectKinds[kind]))
+            return true;
+    return false;
 }
 // The fragments of the settings, in the order given.
 inline std::vector<std::string> FragmentsOf(const TScanSettings& kinds)
@@ -186,7 +214,7 @@ inline std::vector<std::string> FragmentsOf(const TScanSettings& kinds)
 // The number of the first fragment a line the passes move holds, or -1.
 inline int MatchOf(std::string_view line, const TScanSettings& kinds)
 {
-    if (Has(line, "[POI]") || Has(line, "[POLYLINE]") || Has(line, "[POLYGON]") || Has(line, "[END]"))
+    if (IsSection(line))
         return -1;
     const std::vector<std::string> fragments = FragmentsOf(kinds);
     for (std::size_t i = 0; i < fragments.size(); ++i)
@@ -323,8 +351,7 @@ inline TLines AfterRoundTrip(const TLines& input, const TScanSettings& kinds)
     for (const std::string& line : input) {
         if (!inObject) {
             expected.push_back(line);
-            // A header that is also an end line opens no object.
-            inObject = IsHeader(line, kinds) && !IsEnd(line);
+            inObject = IsHeader(line, kinds);
             continue;
         }
         (IsMatch(line, kinds) ? moved : rest).push_back(line);
@@ -345,9 +372,8 @@ inline TLines AfterRoundTrip(const TLines& input, const TScanSettings& kinds)
 inline TPassReport CommentOutReportOf(const TLines& input, const TScanSettings& kinds)
 {
     TScanSettings skipped = kinds;
-    skipped.SkipPoi = !kinds.SkipPoi;
-    skipped.SkipPolyline = !kinds.SkipPolyline;
-    skipped.SkipPolygon = !kinds.SkipPolygon;
+    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind)
+        skipped.Skip[kind] = !kinds.Skip[kind];
     TPassReport report;
     report.LinesMovedByFragment.assign(FragmentsOf(kinds).size(), 0);
     bool inObject = false, inSkipped = false;

@@ -124,9 +124,7 @@ inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false,
 {
     TScanSettings settings;
     settings.Fragments = {fragment};
-    settings.SkipPoi = skipPoi;
-    settings.SkipPolyline = skipPolyline;
-    settings.SkipPolygon = skipPolygon;
+    settings.Skip = {skipPoi, skipPolyline, skipPolygon};
     return settings;
 }
 

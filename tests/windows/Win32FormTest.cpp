@@ -367,9 +367,7 @@ TEST_F(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
         // What the core writes with these settings.
         TScanSettings settings;
         settings.Fragments = {Utf8FromWide(c.Fragment)};
-        settings.SkipPoi = c.SkipPoi;
-        settings.SkipPolyline = c.SkipPolyline;
-        settings.SkipPolygon = c.SkipPolygon;
+        settings.Skip = {c.SkipPoi, c.SkipPolyline, c.SkipPolygon};
         TPassOptions options;
         options.OutputPath = folder / "expected.mp";
         RunPass(c.Pass, folder / "map.mp", settings, options);
