@@ -113,11 +113,13 @@ awk=$(command -v mawk || command -v awk || true)
 
 # The comment pass (fragment Nas=, point objects) as a map maker might write
 # it in awk: every CR dropped, then the blanks before a line, then blank
-# lines; from a line with [POI] on, lines are held and those with Nas= and no
-# tag become comment lines, all written out at the line with [END] (or at
-# the end of the input); every line ends in CR LF. Unlike mpremark it knows
-# no byte 26 and no NUL.
-awk_comment='BEGIN { ORS = "\r\n" } { gsub(/\r/, ""); sub(/^[\001-\040]+/, "") } $0 == "" { next } index($0, "[POI]") { o = 1 } o && index($0, "Nas=") && !index($0, "[POI]") && !index($0, "[POLYLINE]") && !index($0, "[POLYGON]") && !index($0, "[END]") { c = c "; " $0 ORS; next } o { h = h $0 ORS } !o { print } index($0, "[END]") { printf "%s%s", c, h; c = h = ""; o = 0 } END { printf "%s%s", c, h }'
+# lines; from a point object's header on (the tag alone, but for blanks
+# after it: [POI] in any letter case, [RGN10], [RGN20]), lines are held and
+# those with Nas= that do not begin with "[" become comment lines, all
+# written out at the end line (one that begins with [END in any letter
+# case) or at the end of the input; every line ends in CR LF. Unlike
+# mpremark it knows no byte 26 and no NUL.
+awk_comment='BEGIN { ORS = "\r\n" } { gsub(/\r/, ""); sub(/^[\001-\040]+/, "") } $0 == "" { next } { t = $0; sub(/[\001-\040]+$/, "", t) } toupper(t) == "[POI]" || t == "[RGN10]" || t == "[RGN20]" { o = 1 } o && index($0, "Nas=") && substr($0, 1, 1) != "[" { c = c "; " $0 ORS; next } o { h = h $0 ORS } !o { print } toupper(substr($0, 1, 4)) == "[END" { printf "%s%s", c, h; c = h = ""; o = 0 } END { printf "%s%s", c, h }'
 
 find_tool() {  # name given-path
     if [ -n "$2" ]; then

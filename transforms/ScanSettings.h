@@ -206,33 +206,113 @@ inline const char* FindByte(const char* const begin, const char* at, const char*
     return at;
 }
 
-// Whether the bytes of a, in either letter case for ASCII letters, are
-// those of upper, which has no small letters; of a's size.
-inline bool SameLettersAs(const char* a, std::string_view upper)
+// A tag as the line test compares it, a word at a time: a line of Size
+// bytes is the tag when (its bytes | Fold) == Bytes, in two words that may
+// overlap, the first and the last of the line (4 bytes each from 4 to 7
+// bytes, 8 each from 8 to 16). Fold holds 0x20 at each letter of a tag
+// that may stand in any letter case: for a letter, c | 0x20 is its small
+// letter exactly when c is the letter in either case.
+struct TTagWords {
+    std::size_t Size = 0;
+    std::uint64_t Head = 0, HeadFold = 0, Last = 0, LastFold = 0;
+    unsigned Bits = 0;  // TSectionLine bits of a line that is the tag
+};
+
+// The longest tag the test takes.
+constexpr std::size_t LongestTag = 16;
+
+// The word of the bytes of text from from on, of size bytes, as a load of
+// them gives it (the machine's order of bytes is the little end first), and
+// its fold.
+constexpr std::uint64_t WordOf(std::string_view text, std::size_t from, std::size_t size, bool anyCase,
+                               bool fold)
 {
-    for (std::size_t i = 0; i < upper.size(); ++i) {
-        const char c = a[i] >= 'a' && a[i] <= 'z' ? static_cast<char>(a[i] - 'a' + 'A') : a[i];
-        if (c != upper[i])
-            return false;
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "words are read the little end first");
+    std::uint64_t word = 0;
+    for (std::size_t i = size; i-- > 0;) {
+        const char c = text[from + i];
+        const bool letter = anyCase && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'));
+        const unsigned char byte = fold ? (letter ? 0x20 : 0) : static_cast<unsigned char>(letter ? c | 0x20 : c);
+        word = word << 8 | byte;
     }
-    return true;
+    return word;
+}
+
+constexpr TTagWords WordsOfTag(std::string_view text, bool anyCase, unsigned bits)
+{
+    const std::size_t word = text.size() < 8 ? 4 : 8;
+    TTagWords tag;
+    tag.Size = text.size();
+    tag.Head = WordOf(text, 0, word, anyCase, false);
+    tag.HeadFold = WordOf(text, 0, word, anyCase, true);
+    tag.Last = WordOf(text, text.size() - word, word, anyCase, false);
+    tag.LastFold = WordOf(text, text.size() - word, word, anyCase, true);
+    tag.Bits = bits;
+    return tag;
+}
+
+// "[END" in any letter case, as a line's first 4 bytes.
+constexpr TTagWords EndWords = WordsOfTag("[END", true, TSectionLine::End);
+
+constexpr std::size_t TagCount()
+{
+    std::size_t count = 0;
+    for (const TObjectKind& kind : ObjectKinds)
+        for (const TObjectTag& tag : kind.Tags)
+            count += !tag.Text.empty();
+    return count;
+}
+
+// Every tag of ObjectKinds as words.
+constexpr std::array<TTagWords, TagCount()> MadeTagWords()
+{
+    std::array<TTagWords, TagCount()> words{};
+    std::size_t next = 0;
+    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind) {
+        for (const TObjectTag& tag : ObjectKinds[kind].Tags) {
+            if (tag.Text.empty())
+                continue;
+            if (tag.Text.size() < 4 || tag.Text.size() > LongestTag || tag.Text.front() != TagStart)
+                throw "a tag begins with [ and has 4 to LongestTag bytes";  // no constant: a compile error
+            words[next++] = WordsOfTag(tag.Text, tag.AnyCase, 1u << kind);
+        }
+    }
+    return words;
+}
+constexpr std::array<TTagWords, TagCount()> TagWords = MadeTagWords();
+
+// The words of a line's first and last bytes, as TTagWords compares them.
+inline std::uint64_t Word4(const char* at)
+{
+    std::uint32_t word;
+    std::memcpy(&word, at, 4);
+    return word;
+}
+inline std::uint64_t Word8(const char* at)
+{
+    std::uint64_t word;
+    std::memcpy(&word, at, 8);
+    return word;
+}
+
+// Whether the tag's size of bytes at line are the tag.
+inline bool IsTag(const char* line, const TTagWords& tag)
+{
+    if (tag.Size < 8)
+        return ((Word4(line) | tag.HeadFold) == tag.Head) & ((Word4(line + tag.Size - 4) | tag.LastFold) == tag.Last);
+    return ((Word8(line) | tag.HeadFold) == tag.Head) & ((Word8(line + tag.Size - 8) | tag.LastFold) == tag.Last);
 }
 
 // The header bit of the kind whose tag the line is, alone but for the
 // blanks after it; 0 when it is no header. The line begins with "[".
 inline unsigned HeaderBitsOf(std::string_view line)
 {
-    while (!line.empty() && static_cast<unsigned char>(line.back()) <= 32)
-        line.remove_suffix(1);
-    if (line.back() != ']')
-        return 0;
-    for (std::size_t kind = 0; kind < ObjectKindCount; ++kind) {
-        for (const TObjectTag& tag : ObjectKinds[kind].Tags) {
-            if (tag.Text.size() == line.size() &&
-                (tag.AnyCase ? SameLettersAs(line.data(), tag.Text) : line == tag.Text))
-                return 1u << kind;
-        }
-    }
+    std::size_t size = line.size();
+    while (static_cast<unsigned char>(line[size - 1]) <= 32)  // line[0] is "["
+        --size;
+    for (const TTagWords& tag : TagWords)
+        if (tag.Size == size && IsTag(line.data(), tag))
+            return tag.Bits;
     return 0;
 }
 
@@ -254,10 +334,11 @@ inline TSectionLine SectionLineOf(std::string_view line)
     if (line.empty() || line.front() != TagStart)
         return section;
     section.Found = TSectionLine::Section;
-    if (line.size() >= 4 && tags_detail::SameLettersAs(line.data() + 1, "END"))
+    using namespace tags_detail;
+    if (line.size() >= 4 && (Word4(line.data()) | EndWords.HeadFold) == EndWords.Head)
         section.Found |= TSectionLine::End;
     else
-        section.Found |= tags_detail::HeaderBitsOf(line);
+        section.Found |= HeaderBitsOf(line);
     return section;
 }
 

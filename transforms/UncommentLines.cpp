@@ -64,15 +64,19 @@ bool WouldBeSectionLine(std::string_view restored)
     return !restored.empty() && restored.front() == TagStart;
 }
 
-// The number of the first fragment a comment line holds, or NoFragment
-// when the line is no comment line with a fragment, or one that put back
-// would add a section.
-std::size_t CommentedMatch(std::string_view line, const TFragmentTest& fragments, std::size_t onlyAt)
+// The number of the first fragment a comment line holds, with the line as
+// it is put back in restored; NoFragment when the line is no comment line
+// with a fragment, or one that put back would add a section.
+std::size_t CommentedMatch(std::string_view line, const TFragmentTest& fragments, std::size_t onlyAt,
+                           std::string_view& restored)
 {
     if (line.front() != ';')
         return NoFragment;
     const std::size_t fragment = FragmentIn(line, fragments, onlyAt);
-    return fragment == NoFragment || WouldBeSectionLine(Uncommented(line)) ? NoFragment : fragment;
+    if (fragment == NoFragment)
+        return NoFragment;
+    restored = Uncommented(line);
+    return WouldBeSectionLine(restored) ? NoFragment : fragment;
 }
 
 // The held lines of a span without a scanned header go out unchanged, where
@@ -151,19 +155,20 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             spanHasSkippedHeader = false;
             continue;
         }
-        spanHasSkippedHeader = spanHasSkippedHeader || (section.Found & skippedHeaders);
+        spanHasSkippedHeader |= (section.Found & skippedHeaders) != 0;
 
-        const std::size_t fragment = CommentedMatch(line, fragments, run.CaughtAt);
+        std::string_view uncommented;
+        const std::size_t fragment = CommentedMatch(line, fragments, run.CaughtAt, uncommented);
         if (fragment != NoFragment) {
             if (inObject) {
-                output.WriteLine(Uncommented(line));  // already in its object
+                output.WriteLine(uncommented);  // already in its object
                 ++report.LinesMoved;
                 ++report.LinesMovedByFragment[fragment];
                 report.ObjectsChanged += !objectChanged;
                 objectChanged = true;
             } else {
                 asRead.Add(line);
-                restored.Add(Uncommented(line));
+                restored.Add(uncommented);
                 ++heldMatches;
                 heldByFragment[fragment] += severalFragments;
             }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The bash completion of mpremark, sourced in bash with bash-completion and
 # asked what it offers for a table of partial command lines (the cursor at
-# the end of each), in a folder of a few files; and the options it offers
-# compared with those the program's --help lists.
+# the end of each), in a folder of a few files; and the options and kinds it
+# offers compared with those the program's --help lists.
 #
 #   completion-test.sh FILE PROGRAM  the completion file itself and the
 #                                    program built with it (the build's test)
@@ -139,6 +139,15 @@ if [ -z "$listed" ] || [ "$offered" != "$listed" ]; then
   echo "FAILED: 'mpremark -<Tab>' offers '$offered', the help of $program lists '$listed'" >&2
   failures=$((failures + 1))
 fi
+# The kinds of the program's help ("subset of poi, polyline, polygon, in any
+# case"), and only those, after --skip.
+kinds=$("$program" --help | tr '\n' ' ' | grep -oE 'subset of [a-z, ]+, in any case' |
+  sed 's/^subset of //; s/, in any case$//; s/, /\n/g' | LC_ALL=C sort | paste -sd '|')
+offered=$(offers 'mpremark comment --skip ')
+if [ -z "$kinds" ] || [ "$offered" != "$kinds" ]; then
+  echo "FAILED: 'mpremark comment --skip <Tab>' offers '$offered', the help of $program names '$kinds'" >&2
+  failures=$((failures + 1))
+fi
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
   line=${cases[i]}
   expected=${cases[i + 1]}
@@ -148,5 +157,5 @@ for ((i = 0; i < ${#cases[@]}; i += 2)); do
     failures=$((failures + 1))
   fi
 done
-echo "$((${#cases[@]} / 2)) command lines and the options of the help, $failures failed ($registered)"
+echo "$((${#cases[@]} / 2)) command lines and the options and kinds of the help, $failures failed ($registered)"
 [ "$failures" -eq 0 ]
