@@ -5,11 +5,16 @@
 
 Writes COPY with every byte of MAP but:
 - the objects mkgmap refuses (it stops without saying which object): each
-  [POLYLINE] whose Type is above 0x3f, the frame of a map sheet (0x7e)
-  among them, is left out from its header line through its [END] line;
+  line object whose Type is above 0x3f, the frame of a map sheet (0x7e)
+  among them, is left out from its header line through its end line;
 - the header keys Levels= and Level0=, Level1=, ... written in other letter
   cases (LEVEL1=), which mkgmap does not read and then stops on: they are
   spelled so in the copy, their values kept.
+Sections are read as mkgmap reads them: a header is a line that, without
+the blanks (bytes 0 to 32) at its start and end, is an object's tag alone,
+"[POI]", "[POLYLINE]" and "[POLYGON]" in any ASCII letter case, "[RGN10]",
+"[RGN20]", "[RGN40]" and "[RGN80]" as written; an end line begins, after
+its blanks, with "[END" in any letter case.
 Prints what it changed, one line, and the map's code page (the number of
 its CodePage= line, 0 when it has none) as the last word.
 """
@@ -17,10 +22,20 @@ its CodePage= line, 0 when it has none) as the last word.
 import re
 import sys
 
-HEADERS = (b"[POI]", b"[POLYLINE]", b"[POLYGON]")
-HIGHEST_TYPE = {b"[POLYLINE]": 0x3F}
+BLANKS = bytes(range(33))
+# The tags of the headers, each with the kind it opens: these in any letter
+# case,
+ANY_CASE = {b"[POI]": "point", b"[POLYLINE]": "line", b"[POLYGON]": "area"}
+# these as written.
+AS_WRITTEN = {b"[RGN10]": "point", b"[RGN20]": "point", b"[RGN40]": "line", b"[RGN80]": "area"}
+HIGHEST_TYPE = {"line": 0x3F}
 LEVEL_KEY = re.compile(rb"^(\s*)(levels|level\d+)(\s*=)", re.IGNORECASE)
 CODE_PAGE = re.compile(rb"^\s*codepage\s*=\s*(\d+)", re.IGNORECASE)
+
+
+def header_kind(text):
+    """The kind of object a line without its blanks opens, or None."""
+    return AS_WRITTEN.get(text) or ANY_CASE.get(text.upper())
 
 
 def object_type(line):
@@ -41,18 +56,18 @@ def main(argv):
     code_page = 0
     in_header = True  # before the first object
     for line in lines:
-        text = line.rstrip(b"\r").strip()
-        if held is None and text in HEADERS:
+        text = line.strip(BLANKS)
+        if held is None and header_kind(text):
             in_header = False
-            held, tag, refuse = [line], text, False
+            held, tag, kind, refuse = [line], text, header_kind(text), False
             continue
         if held is not None:
             held.append(line)
             kind_type = object_type(text)
-            if kind_type is not None and tag in HIGHEST_TYPE and kind_type > HIGHEST_TYPE[tag]:
+            if kind_type is not None and kind in HIGHEST_TYPE and kind_type > HIGHEST_TYPE[kind]:
                 refuse = True
-                refused.append(f"{tag.decode()} Type=0x{kind_type:x}")
-            if text == b"[END]":
+                refused.append(f"{tag.decode('latin-1')} Type=0x{kind_type:x}")
+            if text[:4].upper() == b"[END":
                 if not refuse:
                     kept.extend(held)
                 held = None

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Compiles maps of the corpus with a real map compiler, Debian's mkgmap, and
-# checks for each case of tests/compiler/cases (a map, the kinds scanned, a
-# fragment, or several joined by "+" and given in one run) that
+# Compiles maps with a real map compiler, Debian's mkgmap, and checks for
+# each case of tests/compiler/cases (a map, the kinds scanned, a fragment,
+# or several joined by "+" and given in one run) that
 #  (a) the comment-out output compiles to the same map image as the map with
 #      the lines comment-out moves deleted (delete-matching-lines.py, which
 #      keeps the map's line ends, blank lines and leading blanks);
@@ -11,9 +11,12 @@
 # (same-image.py).
 #   tests/compiler/compiler-test.sh MPREMARK CORPUS [CASES]
 # (CASES: a table of cases in place of tests/compiler/cases.)
+# A map of the table is one of the corpus, or, named maps/NAME, one of our
+# own, tests/compiler/maps/NAME.
 # Each map is first copied into a temporary folder as mkgmap can compile it
 # (compilable-copy.py); the passes and the deletion work on that copy.
-# Skips, successfully and saying why, when the corpus or mkgmap is not there.
+# Skips, successfully and saying why, when mkgmap is not there; without the
+# corpus, the cases of its maps are skipped and those of our own maps run.
 # A failure names the map, the fragment, the kinds and the check; the last
 # line counts the checks passed, failed and skipped.
 set -euo pipefail
@@ -30,10 +33,6 @@ fi
 mpremark=$(realpath "$1")
 corpus=$2
 table=$(realpath "${3:-$here/cases}")
-if [ ! -d "$corpus" ]; then
-  echo "real compiler: skipped, no corpus at $corpus"
-  exit 0
-fi
 if ! command -v mkgmap > /dev/null; then
   echo "real compiler: skipped, mkgmap is not installed (apt-get install --no-install-recommends mkgmap)"
   exit 0
@@ -49,6 +48,16 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 echo "mkgmap $(mkgmap --version 2>&1 | grep -m1 -o '[0-9][0-9]*' || echo '(version unknown)')"
+if [ ! -d "$corpus" ]; then
+  echo "no corpus at $corpus: the cases of its maps are skipped"
+fi
+
+failed=0
+passed=0
+fail() {  # CHECK CASE MESSAGE
+  echo "FAIL ($1) $2: $3"
+  failed=$((failed + 1))
+}
 
 # The maps of the cases, each under an 8-digit name (mkgmap takes the map's
 # number from it) in a folder of its own: m<N>/map/<number>.mp.
@@ -59,9 +68,23 @@ maps=0
 while read -r map kinds rest; do
   case "$map" in '' | '#'*) continue ;; esac
   read -ra fragments <<< "$rest"
-  if [ ! -f "$corpus/$map" ]; then
-    echo "SKIP $map: not in the corpus (${#fragments[@]} cases)"
-    skipped=$((skipped + 2 * ${#fragments[@]}))
+  case "$map" in
+    maps/*) source=$here/$map ;;
+    *) source=$corpus/$map ;;
+  esac
+  if [ ! -f "$source" ]; then
+    if [ "$source" = "$here/$map" ]; then
+      # Our own maps come with the test: a name that is not there is wrong.
+      for fragment in "${fragments[@]}"; do
+        fail a "$map, fragment '$fragment', kinds $kinds" "no such map in $here/maps"
+        fail b "$map, fragment '$fragment', kinds $kinds" "no such map in $here/maps"
+      done
+    else
+      if [ -d "$corpus" ]; then
+        echo "SKIP $map: not in the corpus (${#fragments[@]} cases)"
+      fi
+      skipped=$((skipped + 2 * ${#fragments[@]}))
+    fi
     continue
   fi
   if [ -z "${map_folder[$map]:-}" ]; then
@@ -69,7 +92,7 @@ while read -r map kinds rest; do
     folder="$work/m$maps"
     number=$((10000000 + maps))
     mkdir -p "$folder/map"
-    report=$("$python" "$here/compilable-copy.py" "$corpus/$map" "$folder/map/$number.mp")
+    report=$("$python" "$here/compilable-copy.py" "$source" "$folder/map/$number.mp")
     echo "map $map: $report"
     map_folder[$map]=$folder
     map_number[$map]=$number
@@ -87,13 +110,6 @@ inputs=()
 add_input() {  # MAP FILE
   [ -f "$2" ] || return 0
   inputs+=("--code-page=${map_code_page[$1]}" "--output-dir=$(dirname "$2")" "$2")
-}
-
-failed=0
-passed=0
-fail() {  # CHECK CASE MESSAGE
-  echo "FAIL ($1) $2: $3"
-  failed=$((failed + 1))
 }
 
 # The passes and the deletion for every case: c<K>/{comment,deleted,round-trip}.
@@ -131,7 +147,7 @@ done
 # to start. A map it cannot compile stops the whole run; then each input is
 # compiled alone, so that the case it belongs to fails alone.
 echo "compiling $((${#inputs[@]} / 3)) maps"
-if ! (cd "$work" && mkgmap --no-tdbfile --max-jobs=2 "${inputs[@]}") > "$work/mkgmap.log" 2>&1; then
+if [ ${#inputs[@]} -gt 0 ] && ! (cd "$work" && mkgmap --no-tdbfile --max-jobs=2 "${inputs[@]}") > "$work/mkgmap.log" 2>&1; then
   echo "mkgmap failed on one of the maps:"
   grep -a 'SEVERE\|Exception' "$work/mkgmap.log" | head -5
   echo "compiling each map alone"
