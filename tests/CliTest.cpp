@@ -273,6 +273,17 @@ TEST(Cli, VerboseSaysWhatEachPassDid)
         {{"comment", "-v", "-f", "nas=", "-f", "koatuu=", "-o", "-", "city.mp"}, "", 0,
          "mpremark: city.mp -> -: no line commented out (0 with \"nas=\", 0 with \"koatuu=\"); scanned 2 objects "
          "(poi); skipped polyline, polygon: 0 lines with a fragment left alone\n"},
+        // A header comment that names the tags is no object; the old names
+        // are objects of their kinds, and a divider comment no header.
+        {{"comment", "-v", "-f", "Name=", "--skip=", "-o", "-", "-"},
+         "; Note: Do not add [POI], [POLYLINE], or [POLYGON] sections\r\n[IMG ID]\r\nName=t\r\n[END-IMG ID]\r\n", 0,
+         "mpremark: - -> -: no line commented out; scanned 0 objects (poi, polyline, polygon); no kind skipped\n"},
+        {{"comment", "-v", "-f", "Label=", "-o", "-", "-"},
+         "; ===== [POI] =====\r\n[RGN10]\r\nLabel=a\r\n[END-RGN10]\r\n[RGN20]\r\n[END]\r\n[RGN40]\r\nLabel=b\r\n"
+         "[END-RGN40]\r\n[rgn10]\r\nLabel=c\r\n[END]\r\n",
+         0,
+         "mpremark: - -> -: 1 line commented out of 1 object; scanned 2 objects (poi); skipped polyline, polygon: 1 "
+         "line with the fragment left alone\n"},
         {{"comment", "-v", "-f", "Nas=", "city.mp", "no-such.mp", "x.mp"}, "", 1,
          "mpremark: city.mp -> city.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); "
          "skipped polyline, polygon: 1 line with the fragment left alone\n"
