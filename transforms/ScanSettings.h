@@ -298,9 +298,11 @@ inline std::uint64_t Word8(const char* at)
 // Whether the tag's size of bytes at line are the tag.
 inline bool IsTag(const char* line, const TTagWords& tag)
 {
+    // Both words at once: no bit of either differs.
     if (tag.Size < 8)
-        return ((Word4(line) | tag.HeadFold) == tag.Head) & ((Word4(line + tag.Size - 4) | tag.LastFold) == tag.Last);
-    return ((Word8(line) | tag.HeadFold) == tag.Head) & ((Word8(line + tag.Size - 8) | tag.LastFold) == tag.Last);
+        return (((Word4(line) | tag.HeadFold) ^ tag.Head) | ((Word4(line + tag.Size - 4) | tag.LastFold) ^ tag.Last)) ==
+               0;
+    return (((Word8(line) | tag.HeadFold) ^ tag.Head) | ((Word8(line + tag.Size - 8) | tag.LastFold) ^ tag.Last)) == 0;
 }
 
 // The header bit of the kind whose tag the line is, alone but for the
