@@ -1,11 +1,5 @@
 #include "OutputFolder.h"
 
-#ifdef _WIN32
-#include "WindowsFileSystem.h"
-
-#include <windows.h>
-#endif
-
 namespace mpremark {
 
 namespace {
@@ -49,21 +43,6 @@ std::string OutputInFolder(const std::string& folder, const std::string& name)
     const bool drive = false;
 #endif
     return EndsInSeparator(folder) || drive ? folder + name : folder + separator + name;
-}
-
-std::string SameFileKey(const std::string& path)
-{
-#ifdef _WIN32
-    std::wstring wide = WideFromUtf8(path);
-    for (wchar_t& c : wide)
-        if (c == L'/')
-            c = L'\\';
-    if (!wide.empty())
-        ::CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-    return Utf8FromWide(wide);
-#else
-    return path;
-#endif
 }
 
 }  // namespace mpremark

@@ -17,8 +17,4 @@ std::string OwnName(const std::string& path);
 // The output of a FILE whose own name is name, in folder.
 std::string OutputInFolder(const std::string& folder, const std::string& name);
 
-// The same for two output paths that name the same file of a folder: on
-// Windows in any letter case, as its file systems compare names.
-std::string SameFileKey(const std::string& path);
-
 }  // namespace mpremark

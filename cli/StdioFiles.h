@@ -12,8 +12,11 @@ public:
     std::unique_ptr<TInputFile> OpenInput(const std::string& path) override;
     // Standard output cannot be put in place or taken back: what a failed
     // pass wrote to it stays written.
+    // Refused, as any output, when standard output is the input's file.
     std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override;
     std::unique_ptr<TScratchFile> CreateScratch() override { return Files_.CreateScratch(); }
+    TFileIdentity InputIdentity(const std::string& path) override;
+    TFileIdentity OutputIdentity(const std::string& path) override;
 
 private:
     TFileSystem& Files_;

@@ -8,13 +8,13 @@
 #include "OwnConsole.h"
 #include "PassSummary.h"
 #include "Passes.h"
+#include "RunPlan.h"
 #include "StdioFiles.h"
 #include "WildcardArguments.h"
 
 #include <clocale>
 #include <exception>
 #include <iostream>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -136,35 +136,40 @@ int main(int argc, char** argv)
     RemoveUnfinishedOutputsAtInterruption();
     TStdioFiles stdioFiles(SystemFiles());
     int status = 0;
-    // The outputs made in a folder so far, so that a second FILE of the same
-    // name does not replace the first one's.
-    std::set<std::string> madeInFolder;
+    // Every output of the run and what it is, before the first is made.
+    std::vector<std::string> inputs, outputs;
     for (const TFileArgument& argument : files) {
         const std::string& file = argument.Path;
+        inputs.push_back(file);
+        if (intoFolder)
+            outputs.push_back(OutputInFolder(command.OutputPath, OwnName(file)));
+        else if (command.HasOutput)
+            outputs.push_back(command.OutputPath);
+        else
+            outputs.push_back(file == "-" ? "-" : OutputPathFor(file));
+    }
+    const std::vector<TPlannedFile> plan = PlanRun(stdioFiles, inputs, outputs);
+    std::vector<bool> made(files.size(), false);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i].Path;
         TPassOptions options;
         options.Files = &stdioFiles;
-        if (intoFolder)
-            options.OutputPath = OutputInFolder(command.OutputPath, OwnName(file));
-        else if (command.HasOutput)
-            options.OutputPath = command.OutputPath;
-        else if (file == "-")
-            options.OutputPath = "-";
+        options.OutputPath = outputs[i];
         try {
-            if (argument.Error)
-                throw *argument.Error;  // a pattern that matched no file
-            if (intoFolder && madeInFolder.count(SameFileKey(options.OutputPath)))
-                throw EInOutError(EInOutError::TCause::OutputOfThisRun, 0, options.OutputPath);
+            if (files[i].Error)
+                throw *files[i].Error;  // a pattern that matched no file
+            if (plan[i].Error)
+                throw *plan[i].Error;
+            if (const std::optional<EInOutError> clash = ClashOf(plan, i, made))
+                throw *clash;
             TPassReport report;
             if (command.Verbose)
                 options.Report = &report;
             RunPass(command.Pass, file, command.Settings, options);
-            if (intoFolder)
-                madeInFolder.insert(SameFileKey(options.OutputPath));
-            if (command.Verbose) {
-                const std::string output = options.OutputPath.empty() ? OutputPathFor(file) : options.OutputPath;
-                WriteMessage("mpremark: " + PassSummary(command.Pass, file, output, command.Settings,
+            made[i] = true;
+            if (command.Verbose)
+                WriteMessage("mpremark: " + PassSummary(command.Pass, file, outputs[i], command.Settings,
                                                              command.FragmentsAsGiven, report) + "\n");
-            }
         } catch (const EInOutError& error) {
             // The file whose operation failed: the input, the output or the
             // folder of held lines.

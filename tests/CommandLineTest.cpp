@@ -202,15 +202,10 @@ TEST(OutputFolder, EachFilesOwnNameInTheFolder)
     EXPECT_TRUE(EndsInSeparator("build/"));
     EXPECT_FALSE(EndsInSeparator("build"));
     EXPECT_FALSE(EndsInSeparator(""));
-    EXPECT_EQ(SameFileKey("build/a.mp"), SameFileKey("build/a.mp"));
-    EXPECT_NE(SameFileKey("build/a.mp"), SameFileKey("build/b.mp"));
 #ifdef _WIN32
     EXPECT_TRUE(EndsInSeparator("build\\"));
-    EXPECT_EQ(SameFileKey("build\\N37-004.MP"), SameFileKey("build/n37-004.mp"));
-    EXPECT_EQ(SameFileKey("build\\КАРТА.mp"), SameFileKey("build\\карта.mp"));
 #else
     EXPECT_FALSE(EndsInSeparator("build\\"));
-    EXPECT_NE(SameFileKey("build/N37-004.mp"), SameFileKey("build/n37-004.mp"));
 #endif
 }
 

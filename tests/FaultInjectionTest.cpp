@@ -243,22 +243,33 @@ std::vector<TFaultCase> FaultCases()
              WriteFile(maps / "map.mp_out.mp/inside.mp", "kept\r\n");
          },
          {"map.mp"}, 1, "mpremark: map.mp_out.mp: " + IoErrorMessage(EISDIR) + "\n", {}},
+        // The output name is the input's file by a link: refused, as the
+        // output is known by what it is.
         {"SymbolicLinkToTheInputAtTheOutputName",
          [](const TTempFolder& maps, TLaunch&) {
              WriteFile(maps / "map.mp", SmallMap);
              std::filesystem::create_symlink("map.mp", maps / "map.mp_out.mp");
          },
-         {"map.mp"}, 0, "", {{"map.mp_out.mp", "map.mp"}}},
+         {"map.mp"}, 1, "mpremark: map.mp: The output would replace the input.\n", {}},
         {"HardLinkToTheInputAtTheOutputName",
          [](const TTempFolder& maps, TLaunch&) {
              WriteFile(maps / "map.mp", SmallMap);
              std::filesystem::create_hard_link(maps / "map.mp", maps / "map.mp_out.mp");
          },
+         {"map.mp"}, 1, "mpremark: map.mp: The output would replace the input.\n", {}},
+        // A link to another file is replaced, never written through.
+        {"SymbolicLinkToAnotherFileAtTheOutputName",
+         [](const TTempFolder& maps, TLaunch&) {
+             WriteFile(maps / "map.mp", SmallMap);
+             WriteFile(maps / "other.mp", "another map\r\n");
+             std::filesystem::create_symlink("other.mp", maps / "map.mp_out.mp");
+         },
          {"map.mp"}, 0, "", {{"map.mp_out.mp", "map.mp"}}},
-        {"LinkToTheInputAtTheOutputNameAndFullDisk",
+        {"LinkAtTheOutputNameAndFullDisk",
          [](const TTempFolder& maps, TLaunch& launch) {
              WriteFile(maps / "map.mp", ManyObjects(600 * 1024));
-             std::filesystem::create_symlink("map.mp", maps / "map.mp_out.mp");
+             WriteFile(maps / "other.mp", "another map\r\n");
+             std::filesystem::create_symlink("other.mp", maps / "map.mp_out.mp");
              launch.FileSizeLimit = 128 * 1024;
          },
          {"map.mp"}, 1, fullDisk, {}},

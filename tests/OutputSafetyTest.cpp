@@ -14,11 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/ioctl.h>
@@ -45,18 +48,20 @@ TLaunch InFolder(const TTempFolder& folder, std::vector<std::string> arguments)
     return launch;
 }
 
-// Each entry of a folder: its bytes, or what kind of node it is.
+// Each entry of a folder and of its folders: its bytes, or what kind of
+// node it is.
 std::map<std::string, std::string> Snapshot(const TTempFolder& folder)
 {
     std::map<std::string, std::string> entries;
-    for (const std::string& name : folder.Names()) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.Path())) {
+        const std::string name = entry.path().lexically_relative(folder.Path()).string();
         struct stat info;
-        if (::lstat((folder / name).c_str(), &info) != 0)
+        if (::lstat(entry.path().c_str(), &info) != 0)
             continue;
         if (S_ISREG(info.st_mode))
-            entries[name] = ReadFile(folder / name) + " mode " + std::to_string(info.st_mode & 07777);
+            entries[name] = ReadFile(entry.path().string()) + " mode " + std::to_string(info.st_mode & 07777);
         else if (S_ISLNK(info.st_mode))
-            entries[name] = "link to " + std::filesystem::read_symlink(folder / name).string();
+            entries[name] = "link to " + std::filesystem::read_symlink(entry.path()).string();
         else
             entries[name] = "node of type " + std::to_string(info.st_mode & S_IFMT) + " device " +
                             std::to_string(info.st_rdev);
@@ -173,7 +178,12 @@ TEST(OutputNodes, DescriptorNamesAreWrittenAsStandardOutputIs)
         std::string Name;
         bool ToErrors;  // the name stands for standard error
     };
-    for (const TCase& c : {TCase{"/dev/stdout", false}, TCase{"/dev/fd/1", false}, TCase{"/dev/stderr", true}}) {
+    // However the name is spelled: the links are followed as the system
+    // follows them, to the descriptor.
+    for (const TCase& c : {TCase{"/dev/stdout", false}, TCase{"/dev/fd/1", false}, TCase{"/dev/stderr", true},
+                           TCase{"/dev/./stdout", false}, TCase{"//dev/stdout", false}, TCase{"/dev//stdout", false},
+                           TCase{"/dev/../dev/stdout", false}, TCase{"/dev/fd/../fd/1", false},
+                           TCase{"/proc/self/fd/2", true}}) {
         SCOPED_TRACE(c.Name);
         TTempFolder folder, io;
         WriteFile(folder / "city.mp", ReadFile(Sample));
@@ -236,6 +246,327 @@ TEST(OutputNodes, AnOutputThatWouldReplaceTheInputIsRefused)
             EXPECT_EQ(ReadFile(launch.Errors), "mpremark: " + c.Named + ": The output would replace the input.\n");
             EXPECT_EQ(Snapshot(folder), before);
         }
+}
+
+// What a run of the program did: its status and standard error.
+struct TRunResult {
+    int Status = -1;
+    std::string Errors;
+};
+
+TRunResult RunFor(TLaunch launch, const TTempFolder& io)
+{
+    launch.Errors = io / "stderr";
+    TRunResult result;
+    result.Status = Finish(Start(launch));
+    result.Errors = ReadFile(launch.Errors);
+    return result;
+}
+
+TEST(OutputIdentity, NoOutputTakesThePlaceOfAFileOfTheRunOrOfAnEarlierOutput)
+{
+    const std::string sample = ReadFile(Sample);
+    const std::string other = "; another town\r\n" + sample;
+    const std::string replacesInput = ": The output would replace the input.\n";
+    const std::string replacesOutput = ": The output would replace an output of this run.\n";
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Arguments;  // after "comment -f Nas="
+        int Status;
+        std::string Errors;
+        // The files the run makes, each with the input whose output it
+        // holds; every other file stays as it was.
+        std::map<std::string, std::string> Made;
+    };
+    const TCase cases[] = {
+        // Into a folder: the output of other/a.mp would be tiles/a.mp, an
+        // input of the run, whichever comes first.
+        {"another input by the folder's name",
+         {"-o", "tiles", "tiles/a.mp", "other/a.mp"},
+         1,
+         "mpremark: tiles/a.mp" + replacesInput + "mpremark: tiles/a.mp" + replacesInput,
+         {}},
+        {"another input by the folder's name, the other order",
+         {"-o", "tiles", "other/a.mp", "tiles/a.mp"},
+         1,
+         "mpremark: tiles/a.mp" + replacesInput + "mpremark: tiles/a.mp" + replacesInput,
+         {}},
+        // The default output of one FILE is another FILE of the run.
+        {"a FILE's output is a later FILE", {"d/a.mp", "d/a.mp_out.mp"}, 1, "mpremark: d/a.mp_out.mp" + replacesInput,
+         {{"d/a.mp_out.mp_out.mp", "d/a.mp_out.mp"}}},
+        {"a FILE's output is an earlier FILE", {"d/a.mp_out.mp", "d/a.mp"}, 1, "mpremark: d/a.mp_out.mp" + replacesInput,
+         {{"d/a.mp_out.mp_out.mp", "d/a.mp_out.mp"}}},
+        // Two FILEs with one output, by name or by another spelling of it.
+        {"two FILEs of one name into a folder", {"-o", "out", "tiles/a.mp", "d/a.mp"}, 1,
+         "mpremark: out/a.mp" + replacesOutput, {{"out/a.mp", "tiles/a.mp"}}},
+        {"one FILE twice", {"tiles/a.mp", "./tiles/../tiles/a.mp"}, 1,
+         "mpremark: ./tiles/../tiles/a.mp_out.mp" + replacesOutput, {{"tiles/a.mp_out.mp", "tiles/a.mp"}}},
+        {"into a folder by another spelling", {"-o", "out", "tiles/a.mp", "-o", "./out/", "other/a.mp"}, 1,
+         "mpremark: ./out/a.mp" + replacesOutput, {{"out/a.mp", "tiles/a.mp"}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder folder, io;
+        for (const char* sub : {"tiles", "other", "d", "out"})
+            std::filesystem::create_directory(folder / sub);
+        WriteFile(folder / "tiles/a.mp", sample);
+        WriteFile(folder / "other/a.mp", other);
+        WriteFile(folder / "d/a.mp", sample);
+        WriteFile(folder / "d/a.mp_out.mp", other);
+        std::map<std::string, std::string> expected = Snapshot(folder);
+        for (const auto& [made, input] : c.Made)
+            expected[made] =
+                RunOnText(TPass::CommentOut, ReadFile(folder / input), Settings("Nas=")) + " mode 420";
+        std::vector<std::string> arguments = {"comment", "-f", "Nas="};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const TRunResult result = RunFor(InFolder(folder, arguments), io);
+        EXPECT_EQ(result.Status, c.Status);
+        EXPECT_EQ(result.Errors, c.Errors);
+        EXPECT_EQ(Snapshot(folder), expected);
+    }
+}
+
+TEST(OutputIdentity, AnOutputDescriptorThatIsTheInputIsRefused)
+{
+    const std::string sample = ReadFile(Sample);
+    struct TCase {
+        const char* Name;
+        std::vector<std::string> Arguments;  // after "comment -f Nas="
+        // Standard input and output: the input map, read and written, or
+        // appended to.
+        bool InputIsMap, InputWritable, OutputAppendsToMap;
+        std::string Named;  // the input the message names
+    };
+    const TCase cases[] = {
+        {"standard input is the output", {"-o", "s.mp", "-"}, true, false, false, "-"},
+        {"standard output appends to the input", {"-o", "-", "s.mp"}, false, false, true, "s.mp"},
+        {"standard output through a link of its own", {"-o", "out-link", "s.mp"}, false, false, true, "s.mp"},
+        {"standard input through a link, read and written", {"-o", "in-link", "s.mp"}, true, true, false, "s.mp"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder folder, io;
+        WriteFile(folder / "s.mp", sample);
+        ASSERT_EQ(::symlink("/proc/self/fd/1", (folder / "out-link").c_str()), 0);
+        ASSERT_EQ(::symlink("/proc/self/fd/0", (folder / "in-link").c_str()), 0);
+        const auto before = Snapshot(folder);
+        std::vector<std::string> arguments = {"comment", "-f", "Nas="};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        TLaunch launch = InFolder(folder, arguments);
+        int input = -1;
+        if (c.InputIsMap) {
+            input = ::open((folder / "s.mp").c_str(), c.InputWritable ? O_RDWR : O_RDONLY);
+            ASSERT_GE(input, 0);
+            launch.InputFd = input;
+        }
+        if (c.OutputAppendsToMap) {
+            launch.Output = folder / "s.mp";
+            launch.AppendOutput = true;
+        }
+        const TRunResult result = RunFor(launch, io);
+        if (input >= 0)
+            ::close(input);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Errors, "mpremark: " + c.Named + ": The output would replace the input.\n");
+        EXPECT_EQ(Snapshot(folder), before);
+    }
+    // A link of one's own to standard output is written into, not replaced.
+    TTempFolder folder, io;
+    WriteFile(folder / "s.mp", sample);
+    ASSERT_EQ(::symlink("/proc/self/fd/1", (folder / "out-link").c_str()), 0);
+    TLaunch launch = InFolder(folder, {"comment", "-f", "Nas=", "-o", "out-link", "s.mp"});
+    launch.Output = io / "stdout";
+    const TRunResult result = RunFor(launch, io);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Errors, "");
+    EXPECT_EQ(ReadFile(io / "stdout"), ReadFile(Data + "/city.comment.mp"));
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "out-link"), "/proc/self/fd/1");
+}
+
+// A folder deeper than the system's longest path (PATH_MAX), made part by
+// part under parent; its path as a string.
+std::string DeepFolder(const TTempFolder& parent)
+{
+    std::string path = parent.Path().string();
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
+    const std::string part(200, 'd');
+    for (int depth = 0; depth < 24 && fd >= 0; ++depth) {
+        ::mkdirat(fd, part.c_str(), 0755);
+        const int next = ::openat(fd, part.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        fd = next;
+        path += "/" + part;
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return path;
+}
+
+// Removes what DeepFolder made, which remove_all cannot reach by its path.
+void RemoveDeepFolder(const TTempFolder& parent)
+{
+    const std::string part(200, 'd');
+    std::vector<int> fds = {::open(parent.Path().c_str(), O_RDONLY | O_DIRECTORY)};
+    while (fds.back() >= 0)
+        fds.push_back(::openat(fds.back(), part.c_str(), O_RDONLY | O_DIRECTORY));
+    fds.pop_back();
+    for (std::size_t i = fds.size(); i-- > 0;) {
+        if (i + 1 < fds.size()) {
+            ::unlinkat(fds[i], part.c_str(), AT_REMOVEDIR);
+        } else if (DIR* files = ::fdopendir(::dup(fds[i]))) {
+            // Whatever a run left in the deepest folder.
+            while (const dirent* entry = ::readdir(files))
+                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+                    ::unlinkat(fds[i], entry->d_name, 0);
+            ::closedir(files);
+        }
+        ::close(fds[i]);
+    }
+}
+
+TEST(OutputIdentity, TheInputByAPathLongerThanTheSystemResolves)
+{
+    TTempFolder parent, io;
+    const std::string deep = DeepFolder(parent);
+    ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+    {
+        // The map, written by a shell that goes down part by part.
+        TLaunch write;
+        write.Program = "/bin/sh";
+        write.Arguments = {"-c", "cat > x.mp"};
+        write.Folder = deep;
+        write.Input = Sample;
+        ASSERT_EQ(Finish(Start(write)), 0);
+    }
+    for (const std::vector<std::string>& output : {std::vector<std::string>{"-o", "x.mp"},
+                                                   std::vector<std::string>{"-o", "."},
+                                                   std::vector<std::string>{"-o", "./x.mp"}}) {
+        SCOPED_TRACE(output.back());
+        std::vector<std::string> arguments = {"comment", "-f", "Nas="};
+        arguments.insert(arguments.end(), output.begin(), output.end());
+        arguments.push_back("x.mp");
+        TLaunch launch;
+        launch.Program = Program;
+        launch.Arguments = arguments;
+        launch.Folder = deep;
+        const TRunResult result = RunFor(launch, io);
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Errors, "mpremark: x.mp: The output would replace the input.\n");
+    }
+    // The map is as it was: read back by a shell down there.
+    TLaunch read;
+    read.Program = "/bin/sh";
+    read.Arguments = {"-c", "cat x.mp; ls -A"};
+    read.Folder = deep;
+    read.Output = io / "read";
+    EXPECT_EQ(Finish(Start(read)), 0);
+    EXPECT_EQ(ReadFile(io / "read"), ReadFile(Sample) + "x.mp\n");
+    RemoveDeepFolder(parent);
+}
+
+TEST(OutputIdentity, TheInputThroughABindMountIsRefused)
+{
+    TTempFolder folder, io;
+    std::filesystem::create_directory(folder / "p");
+    std::filesystem::create_directory(folder / "bindp");
+    WriteFile(folder / "p/x.mp", ReadFile(Sample));
+    const auto before = Snapshot(folder);
+    const std::string errors = io / "stderr";
+    // In a mount namespace of its own, so that the bind mount is the test's
+    // alone and goes with it.
+    const pid_t keeper = ::fork();
+    if (keeper == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount((folder / "p").c_str(), (folder / "bindp").c_str(), nullptr, MS_BIND, nullptr) != 0)
+            ::_exit(125);
+        TLaunch launch = InFolder(folder, {"comment", "-f", "Nas=", "-o", "../bindp/x.mp", "x.mp"});
+        launch.Folder = folder / "p";
+        launch.Errors = errors;
+        ::_exit(Finish(Start(launch)));
+    }
+    const int status = Finish(keeper);
+    if (status == 125)
+        GTEST_SKIP() << "no private mount namespace here (needs CAP_SYS_ADMIN)";
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ReadFile(errors), "mpremark: x.mp: The output would replace the input.\n");
+    EXPECT_EQ(Snapshot(folder), before);
+}
+
+// The program run under strace, which traces the calls that give the new
+// output its name (to a log) and, with kill, ends the program with SIGKILL
+// as it enters that call, before the call is made. Nothing when strace
+// cannot be run here.
+std::optional<int> RunTraced(const TTempFolder& folder, const TTempFolder& io, const std::string& kill,
+                             const std::vector<std::string>& arguments)
+{
+    const char* const strace = "/usr/bin/strace";
+    if (::access(strace, X_OK) != 0)
+        return std::nullopt;
+    TLaunch launch;
+    launch.Program = strace;
+    launch.Arguments = {"-f", "-qq", "-o", io / "calls", "-e", "trace=linkat,rename,renameat,renameat2"};
+    if (!kill.empty())
+        launch.Arguments.insert(launch.Arguments.end(), {"-e", "inject=" + kill + ":signal=SIGKILL"});
+    launch.Arguments.push_back(Program);
+    launch.Arguments.insert(launch.Arguments.end(), arguments.begin(), arguments.end());
+    launch.Folder = folder.Path().string();
+    launch.Errors = io / "stderr";
+    const int status = Finish(Start(launch));
+    // strace itself cannot trace here (no ptrace in this sandbox).
+    if (status != 128 + SIGKILL && status != 0 && ReadFile(io / "calls").empty())
+        return std::nullopt;
+    return status;
+}
+
+TEST(OutputCommit, ANewNameIsGivenInOneStepAndAKillLeavesNothingOrTheWholeOutput)
+{
+    const std::string sample = ReadFile(Sample);
+    const std::string expected = ReadFile(Data + "/city.comment.mp");
+    const std::vector<std::string> arguments = {"comment", "-f", "Nas=", "city.mp"};
+    {
+        // No output yet: the finished file is linked straight to its name,
+        // and nothing is renamed.
+        TTempFolder folder, io;
+        WriteFile(folder / "city.mp", sample);
+        const std::optional<int> status = RunTraced(folder, io, "", arguments);
+        if (!status)
+            GTEST_SKIP() << "strace cannot run the program here";
+        EXPECT_EQ(*status, 0);
+        const std::string calls = ReadFile(io / "calls");
+        EXPECT_NE(calls.find("linkat(AT_FDCWD, \"/proc/self/fd/"), std::string::npos) << calls;
+        EXPECT_NE(calls.find(", AT_FDCWD, \"city.mp_out.mp\", AT_SYMLINK_FOLLOW) = 0"), std::string::npos) << calls;
+        EXPECT_EQ(calls.find("rename"), std::string::npos) << calls;
+        EXPECT_EQ(ReadFile(folder / "city.mp_out.mp"), expected);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"city.mp", "city.mp_out.mp"}));
+    }
+    {
+        // Killed as it would give that name: nothing is left.
+        TTempFolder folder, io;
+        WriteFile(folder / "city.mp", sample);
+        EXPECT_EQ(RunTraced(folder, io, "linkat", arguments), 128 + SIGKILL);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"city.mp"}));
+        EXPECT_EQ(ReadFile(folder / "city.mp"), sample);
+    }
+    {
+        // An earlier output: the new one is linked beside it, then renamed
+        // over it. Killed between the two, the earlier output is as it was,
+        // and the one thing left is the whole new output under its hidden
+        // name beside it.
+        TTempFolder folder, io;
+        WriteFile(folder / "city.mp", sample);
+        WriteFile(folder / "city.mp_out.mp", "earlier output\r\n");
+        EXPECT_EQ(RunTraced(folder, io, "rename,renameat,renameat2", arguments), 128 + SIGKILL);
+        EXPECT_EQ(ReadFile(folder / "city.mp"), sample);
+        EXPECT_EQ(ReadFile(folder / "city.mp_out.mp"), "earlier output\r\n");
+        std::set<std::string> names = folder.Names();
+        names.erase("city.mp");
+        names.erase("city.mp_out.mp");
+        ASSERT_EQ(names.size(), 1u);
+        const std::string hidden = *names.begin();
+        EXPECT_EQ(hidden.rfind(".city.mp_out.mp.", 0), 0u) << hidden;
+        EXPECT_EQ(hidden.substr(hidden.size() - 4), ".tmp") << hidden;
+        EXPECT_EQ(ReadFile(folder / hidden), expected);
+    }
 }
 
 // Whether the process has a file open in folder (its new output, named or

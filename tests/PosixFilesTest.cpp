@@ -115,12 +115,13 @@ TEST(PosixFiles, LinkAtTheOutputIsReplacedNotWrittenThrough)
 {
     TTempFolder folder;
     WriteFile(folder / "map.mp", Map);
-    ASSERT_EQ(::symlink((folder / "map.mp").c_str(), (folder / "map.mp_out.mp").c_str()), 0);
+    WriteFile(folder / "other.mp", "another map\r\n");
+    ASSERT_EQ(::symlink((folder / "other.mp").c_str(), (folder / "map.mp_out.mp").c_str()), 0);
     CommentOutLines(folder / "map.mp", Settings("Nas="));
     EXPECT_EQ(ReadFile(folder / "map.mp"), Map);
+    EXPECT_EQ(ReadFile(folder / "other.mp"), "another map\r\n");
     EXPECT_FALSE(std::filesystem::is_symlink(folder / "map.mp_out.mp"));
     EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"), Commented);
-
 }
 
 TEST(PosixFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
@@ -130,6 +131,7 @@ TEST(PosixFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
     std::filesystem::create_directory(folder / "sub");
     ASSERT_EQ(::symlink(folder.Path().c_str(), (folder / "sub/up").c_str()), 0);
     ASSERT_EQ(::symlink("map.mp", (folder / "other.mp").c_str()), 0);
+    ASSERT_EQ(::link((folder / "map.mp").c_str(), (folder / "hard.mp").c_str()), 0);
     // The output named as the input, through a folder link, and the default
     // output of an input that is a link to it.
     const std::vector<std::pair<std::string, std::string>> cases = {
@@ -137,6 +139,10 @@ TEST(PosixFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
         {folder / "map.mp", folder / "sub/../map.mp"},
         {folder / "map.mp", folder / "sub/up/map.mp"},
         {folder / "other.mp", folder / "map.mp"},
+        // By what the output is: a link or a hard link to the input at the
+        // output name.
+        {folder / "map.mp", folder / "other.mp"},
+        {folder / "map.mp", folder / "hard.mp"},
     };
     for (const auto& [input, output] : cases) {
         for (TPass pass : {TPass::CommentOut, TPass::Uncomment}) {
@@ -151,7 +157,7 @@ TEST(PosixFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
                 EXPECT_EQ(error.Path(), input);
             }
             EXPECT_EQ(ReadFile(folder / "map.mp"), Map);
-            EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "other.mp", "sub"}));
+            EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "other.mp", "hard.mp", "sub"}));
         }
     }
     // An input given through a link whose target is its default output.

@@ -48,50 +48,66 @@ bool IsFolder(const std::string& path)
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-// The path with every link and every "." and ".." resolved; empty when it
-// cannot be resolved (a part of it does not exist).
-std::string Resolved(const std::string& path)
+// The identity of a file by its stat: a File for a regular file, else
+// Unknown.
+TFileIdentity IdentityOf(const struct stat& info)
 {
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
-        return {};
-    std::string result(resolved);
-    std::free(resolved);
-    return result;
+    TFileIdentity identity;
+    if (S_ISREG(info.st_mode)) {
+        identity.Kind = TFileIdentity::TKind::File;
+        identity.Device = static_cast<std::uint64_t>(info.st_dev);
+        identity.Node = static_cast<std::uint64_t>(info.st_ino);
+    }
+    return identity;
 }
 
-// Writing output would take the directory entry that holds input: output
-// with its folder resolved (its last component as it is, even a link) names
-// the same entry as input with every link resolved.
-bool TakesThePlaceOf(const std::string& output, const std::string& input)
+// The identity of the file open at fd; Unknown where fstat fails.
+TFileIdentity IdentityOfDescriptor(int fd)
 {
-    const std::string name = NameOf(output);
-    if (name.empty() || name == "." || name == "..")
-        return false;  // no file entry; creating it fails on its own
-    const std::string folder = Resolved(FolderOf(output));
-    const std::string target = Resolved(input);
-    if (folder.empty() || target.empty())
-        return false;
-    return (folder == "/" ? "/" + name : folder + "/" + name) == target;
+    struct stat info;
+    return ::fstat(fd, &info) == 0 ? IdentityOf(info) : TFileIdentity();
 }
 
-// The descriptor that /dev/stdout, /dev/stderr or /dev/fd/N names, or -1.
-int NamedDescriptor(const std::string& path)
+// The descriptor N of a path that is, as written, a name of it:
+// "/dev/stdin", "/dev/stdout", "/dev/stderr", "/dev/fd/N",
+// "/proc/self/fd/N", "/proc/thread-self/fd/N", or "/proc/P/fd/N" and
+// "/proc/P/task/T/fd/N" with P this process; -1 for any other.
+int DescriptorOfName(const std::string& path)
 {
+    if (path == "/dev/stdin")
+        return STDIN_FILENO;
     if (path == "/dev/stdout")
         return STDOUT_FILENO;
     if (path == "/dev/stderr")
         return STDERR_FILENO;
-    const std::string prefix = "/dev/fd/";
-    if (path.size() <= prefix.size() || path.size() > prefix.size() + 9 || path.compare(0, prefix.size(), prefix) != 0)
-        return -1;
-    int fd = 0;
-    for (std::size_t i = prefix.size(); i < path.size(); ++i) {
-        if (path[i] < '0' || path[i] > '9')
+    const auto number = [](const std::string& text, std::size_t from, std::size_t to) {
+        if (from >= to || to - from > 9)
             return -1;
-        fd = fd * 10 + (path[i] - '0');
-    }
-    return fd;
+        int value = 0;
+        for (std::size_t i = from; i < to; ++i) {
+            if (text[i] < '0' || text[i] > '9')
+                return -1;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
+    };
+    const std::size_t fd = path.rfind("/fd/");
+    if (fd == std::string::npos)
+        return -1;
+    const int descriptor = number(path, fd + 4, path.size());
+    if (descriptor < 0)
+        return -1;
+    const std::string before = path.substr(0, fd);
+    if (before == "/dev" || before == "/proc/self" || before == "/proc/thread-self")
+        return descriptor;
+    const std::string own = "/proc/" + std::to_string(::getpid());
+    if (before == own)
+        return descriptor;
+    const std::size_t task = before.find("/task/");
+    if (task != std::string::npos && before.substr(0, task) == own &&
+        number(before, task + 6, before.size()) >= 0)
+        return descriptor;
+    return -1;
 }
 
 // A node that is written through rather than replaced: a FIFO, a device or
@@ -150,6 +166,7 @@ public:
     }
     std::string Path() const override { return Path_; }
     unsigned Permissions() const override { return Permissions_; }
+    TFileIdentity Identity() const override { return IdentityOfDescriptor(Fd_); }
 
 private:
     TDescriptor Owned_;
@@ -263,13 +280,20 @@ public:
         Flusher_.Finish();  // throws what failed behind
         if (::fsync(Fd_.Get()) != 0 && errno != EINVAL)
             throw ErrorFromErrno(errno, Path_);
-        if (TempPath_.empty())
-            LinkBesidePath();
-        if (Fd_.Close() != 0)
-            throw ErrorFromErrno(errno, Path_);
-        if (::rename(TempPath_.c_str(), Path_.c_str()) != 0)
-            throw ErrorFromErrno(errno, Path_);
-        Committed_ = true;
+        if (TempPath_.empty() && LinkAtPath()) {
+            // In place in one step: nothing was there to replace.
+            Committed_ = true;
+            if (Fd_.Close() != 0)
+                throw ErrorFromErrno(errno, Path_);
+        } else {
+            if (TempPath_.empty())
+                LinkBesidePath();
+            if (Fd_.Close() != 0)
+                throw ErrorFromErrno(errno, Path_);
+            if (::rename(TempPath_.c_str(), Path_.c_str()) != 0)
+                throw ErrorFromErrno(errno, Path_);
+            Committed_ = true;
+        }
         UnregisterUnfinished(Slot_);
         Slot_ = -1;
         // Make the new name durable too; a folder that cannot be synced
@@ -280,6 +304,22 @@ public:
     }
 
 private:
+    // Gives the unnamed file path as its name, through its descriptor's
+    // entry in /proc, when nothing is at path (no file, no link); false
+    // when something is, which is then to be replaced by a rename.
+    bool LinkAtPath()
+    {
+        struct stat node;
+        if (::lstat(Path_.c_str(), &node) == 0)
+            return false;
+        const std::string self = "/proc/self/fd/" + std::to_string(Fd_.Get());
+        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, Path_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return true;
+        if (errno == EEXIST)
+            return false;  // made meanwhile: replaced as any other
+        throw ErrorFromErrno(errno, Path_);
+    }
+
     // Gives the unnamed file a name of its own beside path, through its
     // descriptor's entry in /proc, for the rename.
     void LinkBesidePath()
@@ -504,14 +544,15 @@ std::unique_ptr<TInputFile> TPosixFileSystem::OpenInput(const std::string& path)
 
 std::unique_ptr<TOutputFile> TPosixFileSystem::CreateOutput(const std::string& path, const TInputFile& source)
 {
+    // What path names is the input itself: refused before anything is made.
+    if (OutputIdentity(path).Same(source.Identity()))
+        throw EInOutError(EInOutError::TCause::OutputIsInput, 0, source.Path());
     // The names of open descriptors: written to as standard output is.
-    if (const int fd = NamedDescriptor(path); fd >= 0) {
+    if (const int fd = DescriptorNamedBy(path); fd >= 0) {
         if (::fcntl(fd, F_GETFL) < 0)
             throw ErrorFromErrno(errno, path);
         return std::make_unique<TStreamOutput>(fd, false, path);
     }
-    if (!source.Path().empty() && TakesThePlaceOf(path, source.Path()))
-        throw EInOutError(EInOutError::TCause::OutputIsInput, 0, source.Path());
 
     struct stat node;
     if (::lstat(path.c_str(), &node) == 0 && S_ISDIR(node.st_mode))
@@ -524,6 +565,39 @@ std::unique_ptr<TOutputFile> TPosixFileSystem::CreateOutput(const std::string& p
         if (std::unique_ptr<TOutputFile> unnamed = CreateUnnamedOutput(path, source.Permissions()))
             return unnamed;
     return CreateNamedOutput(path, source.Permissions());
+}
+
+TFileIdentity TPosixFileSystem::InputIdentity(const std::string& path)
+{
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0 ? IdentityOf(info) : TFileIdentity();
+}
+
+TFileIdentity TPosixFileSystem::OutputIdentity(const std::string& path)
+{
+    if (const int fd = DescriptorNamedBy(path); fd >= 0) {
+        TFileIdentity identity = IdentityOfDescriptor(fd);
+        identity.WrittenInto = true;
+        return identity;
+    }
+    struct stat info;
+    if (::stat(path.c_str(), &info) == 0)
+        return IdentityOf(info);
+    if (errno != ENOENT)
+        throw ErrorFromErrno(errno, path);
+    // Nothing there (or a link to nothing, which is replaced): the name in
+    // its folder.
+    if (::stat(FolderOf(path).c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};  // no folder to make it in: creating it fails
+        throw ErrorFromErrno(errno, path);
+    }
+    TFileIdentity identity;
+    identity.Kind = TFileIdentity::TKind::NewName;
+    identity.Device = static_cast<std::uint64_t>(info.st_dev);
+    identity.Node = static_cast<std::uint64_t>(info.st_ino);
+    identity.Name = NameOf(path);
+    return identity;
 }
 
 std::unique_ptr<TScratchFile> TPosixFileSystem::CreateScratch()
@@ -561,6 +635,81 @@ std::unique_ptr<TInputFile> StandardInput()
 std::unique_ptr<TOutputFile> StandardOutput()
 {
     return std::make_unique<TStreamOutput>(STDOUT_FILENO, false, "-");
+}
+
+TFileIdentity StandardOutputIdentity()
+{
+    TFileIdentity identity = IdentityOfDescriptor(STDOUT_FILENO);
+    identity.WrittenInto = true;
+    return identity;
+}
+
+int DescriptorNamedBy(const std::string& path)
+{
+    // The links of path followed one part at a time, as the system does,
+    // up to the system's own bound of links, but for the last one that
+    // names a descriptor.
+    constexpr int MostLinks = 40;
+    std::vector<std::string> rest;  // the parts still to walk, last first
+    const auto push = [&rest](const std::string& text) {
+        std::size_t end = text.size();
+        for (;;) {
+            const std::size_t slash = end == 0 ? std::string::npos : text.rfind('/', end - 1);
+            const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+            if (end > start)
+                rest.push_back(text.substr(start, end - start));
+            if (slash == std::string::npos)
+                return;
+            end = slash;
+        }
+    };
+    if (path.empty())
+        return -1;
+    // The walked parts: absolute from "/", or relative to the working folder
+    // (which holds no link of the path).
+    std::string walked = path.front() == '/' ? "/" : "";
+    push(path);
+    int links = 0;
+    while (!rest.empty()) {
+        const std::string part = rest.back();
+        rest.pop_back();
+        if (part == ".")
+            continue;
+        if (part == "..") {
+            // The walked parts hold no link, so their folder is the lexical one.
+            if (walked == "/")
+                continue;
+            if (walked.empty() || (walked.size() >= 3 && walked.compare(walked.size() - 3, 3, "../") == 0)) {
+                walked += "../";
+            } else {
+                const std::size_t slash = walked.find_last_of('/', walked.size() - 2);
+                walked = slash == std::string::npos ? "" : walked.substr(0, slash + 1);
+            }
+            continue;
+        }
+        const std::string next = walked + part;
+        if (rest.empty() && !next.empty() && next.front() == '/')
+            if (const int fd = DescriptorOfName(next); fd >= 0)
+                return fd;
+        struct stat node;
+        if (::lstat(next.c_str(), &node) != 0)
+            return -1;
+        if (!S_ISLNK(node.st_mode)) {
+            walked = next + "/";
+            continue;
+        }
+        if (++links > MostLinks)
+            return -1;
+        std::string target(static_cast<std::size_t>(node.st_size > 0 ? node.st_size : 255) + 1, '\0');
+        const ssize_t length = ::readlink(next.c_str(), target.data(), target.size());
+        if (length < 0 || static_cast<std::size_t>(length) >= target.size())
+            return -1;
+        target.resize(static_cast<std::size_t>(length));
+        if (!target.empty() && target.front() == '/')
+            walked = "/";
+        push(target);
+    }
+    return -1;
 }
 
 // Every signal that ends a program by default and can be caught makes it

@@ -137,50 +137,31 @@ bool SetDeleteOnClose(HANDLE handle, bool deleteOnClose)
     return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition, sizeof disposition) != FALSE;
 }
 
-// The full path of what handle is open on, links resolved; empty when the
-// system cannot tell.
-std::wstring FinalPath(HANDLE handle)
+// What handle is open on, by the volume's serial number and the file's ID:
+// a File for a file on a disk; Unknown for a folder, a device, a pipe, or
+// where the system cannot tell.
+TFileIdentity IdentityOfHandle(HANDLE handle, bool folder = false)
 {
-    std::vector<wchar_t> buffer(MAX_PATH + 1);
-    for (;;) {
-        const DWORD length = ::GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                                         FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-        if (length == 0)
-            return {};
-        if (length < buffer.size())
-            return std::wstring(buffer.data(), length);
-        buffer.resize(length + 1);
-    }
+    TFileIdentity identity;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || ::GetFileType(handle) != FILE_TYPE_DISK ||
+        !::GetFileInformationByHandle(handle, &information))
+        return identity;
+    if (((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder)
+        return identity;
+    identity.Kind = TFileIdentity::TKind::File;
+    identity.Device = information.dwVolumeSerialNumber;
+    identity.Node = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    return identity;
 }
 
-bool SamePath(const std::wstring& a, const std::wstring& b)
+// Opens what path names for its attributes alone, links followed, as
+// opening it for reading or writing would; shared with every other use.
+HANDLE OpenForIdentity(const std::wstring& systemPath)
 {
-    return !a.empty() && ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
-}
-
-// Writing output would take the directory entry that holds input: the
-// entry output names (itself, not what a link there points to) is the file
-// input names with its links resolved.
-bool TakesThePlaceOf(const std::wstring& output, const std::wstring& input)
-{
-    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    THandle entry(::CreateFileW(output.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!entry.IsValid())
-        return false;  // nothing there, so not the input
-    THandle target(::CreateFileW(input.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!target.IsValid())
-        return false;
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    if (::GetFileInformationByHandle(entry.Get(), &a) && ::GetFileInformationByHandle(target.Get(), &b) &&
-        (a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
-         a.nFileIndexLow != b.nFileIndexLow))
-        return false;  // another file
-    // The same file: the same entry unless output is another hard link of
-    // it, which is replaced as any other file is.
-    return SamePath(FinalPath(entry.Get()), FinalPath(target.Get()));
+    return ::CreateFileW(systemPath.c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS, nullptr);
 }
 
 class TWindowsInput : public TInputFile {
@@ -195,6 +176,7 @@ public:
         return ReadFromHandle(Handle_, buffer, size, Path_.empty() ? Name_ : Path_);
     }
     std::string Path() const override { return Path_; }
+    TFileIdentity Identity() const override { return IdentityOfHandle(Handle_); }
 
 private:
     THandle Owned_;
@@ -510,7 +492,7 @@ std::unique_ptr<TOutputFile> TWindowsFileSystem::CreateOutput(const std::string&
     }
 
     const std::wstring target = SystemPathOf(wide);
-    if (!source.Path().empty() && TakesThePlaceOf(target, SystemPathOf(WideFromUtf8(source.Path()))))
+    if (OutputIdentity(path).Same(source.Identity()))
         throw EInOutError(EInOutError::TCause::OutputIsInput, 0, source.Path());
 
     // What is at the name now, known before the whole pass: a folder or a
@@ -544,6 +526,48 @@ std::unique_ptr<TOutputFile> TWindowsFileSystem::CreateOutput(const std::string&
     }
 }
 
+TFileIdentity TWindowsFileSystem::InputIdentity(const std::string& path)
+{
+    const std::wstring wide = WideFromUtf8(path);
+    if (IsDevicePath(wide))
+        return {};
+    THandle handle(OpenForIdentity(SystemPathOf(wide)));
+    return IdentityOfHandle(handle.Get());
+}
+
+TFileIdentity TWindowsFileSystem::OutputIdentity(const std::string& path)
+{
+    const std::wstring wide = WideFromUtf8(path);
+    if (IsDevicePath(wide))
+        return {};  // written into, never replaced
+    const std::wstring target = SystemPathOf(wide);
+    {
+        THandle handle(OpenForIdentity(target));
+        if (handle.IsValid())
+            return IdentityOfHandle(handle.Get());
+    }
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME)
+        return {};  // no folder to make it in, or no name: creating it fails
+    if (error != ERROR_FILE_NOT_FOUND)
+        throw ErrorFromWindows(error, path);
+    // No file yet: the name as the folder will keep it, after the system's
+    // own rewriting of paths (trailing dots and blanks dropped, "/" and "\"
+    // alike, "." and ".." resolved), in one letter case, as the file
+    // systems of Windows compare names.
+    const std::wstring full = FullPathOf(wide);
+    THandle folder(OpenForIdentity(SystemPathOf(FolderPrefixOf(full))));
+    TFileIdentity identity = IdentityOfHandle(folder.Get(), true);
+    if (identity.Kind == TFileIdentity::TKind::Unknown)
+        return identity;
+    std::wstring name = NameOf(full);
+    if (!name.empty())
+        ::CharUpperBuffW(name.data(), static_cast<DWORD>(name.size()));
+    identity.Kind = TFileIdentity::TKind::NewName;
+    identity.Name = Utf8FromWide(name);
+    return identity;
+}
+
 std::unique_ptr<TScratchFile> TWindowsFileSystem::CreateScratch()
 {
     const std::wstring folder = TemporaryFolder();
@@ -569,6 +593,13 @@ std::unique_ptr<TInputFile> StandardInput()
 std::unique_ptr<TOutputFile> StandardOutput()
 {
     return std::make_unique<TStreamOutput>(::GetStdHandle(STD_OUTPUT_HANDLE), "-");
+}
+
+TFileIdentity StandardOutputIdentity()
+{
+    TFileIdentity identity = IdentityOfHandle(::GetStdHandle(STD_OUTPUT_HANDLE));
+    identity.WrittenInto = true;
+    return identity;
 }
 
 // An uncommitted output is a file the system deletes when its handle is

@@ -25,11 +25,18 @@ public:
     // however the program ends, unless Commit, after a flush to disk, takes
     // that disposition back and moves it over path. Others may read it
     // meanwhile but not write it. Refused before anything is made:
-    // - with OutputIsInput when path's directory entry holds source;
+    // - with OutputIsInput when what path names, links followed, is
+    //   source's file (by the volume's serial number and the file ID);
     // - "File access denied" when path is a folder or a read-only file (as
     //   Windows refuses to replace one; Wine would replace it);
     // - with the system's error when path's folder or name is no good.
     std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override;
+    // By the volume's serial number and the file ID of what path opens.
+    TFileIdentity InputIdentity(const std::string& path) override;
+    // The same for a file there; for a name with no file, its folder's and
+    // the name as Windows would store it (its full form's last part, which
+    // has no trailing dots or blanks, in capitals); a device is Unknown.
+    TFileIdentity OutputIdentity(const std::string& path) override;
     // A delete-on-close file in the user's temporary folder (GetTempPathW),
     // shared with nobody; its errors name that folder.
     std::unique_ptr<TScratchFile> CreateScratch() override;

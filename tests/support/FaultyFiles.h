@@ -69,6 +69,8 @@ public:
         Step(TOperation::CreateOutput);
         return std::make_unique<TOutput>(*this, Inner_.CreateOutput(path, source));
     }
+    TFileIdentity InputIdentity(const std::string& path) override { return Inner_.InputIdentity(path); }
+    TFileIdentity OutputIdentity(const std::string& path) override { return Inner_.OutputIdentity(path); }
     std::unique_ptr<TScratchFile> CreateScratch() override
     {
         Step(TOperation::CreateScratch);
@@ -96,6 +98,7 @@ private:
         }
         std::string Path() const override { return Inner->Path(); }
         unsigned Permissions() const override { return Inner->Permissions(); }
+        TFileIdentity Identity() const override { return Inner->Identity(); }
         TFaultyFiles& Files;
         std::unique_ptr<TInputFile> Inner;
     };

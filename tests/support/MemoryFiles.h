@@ -52,12 +52,31 @@ public:
         return std::make_unique<TInput>(*this, path, found->second);
     }
 
-    // As on disk, an output never takes the name of its own input.
+    // As on disk, an output never takes the place of its own input.
     std::unique_ptr<TOutputFile> CreateOutput(const std::string& path, const TInputFile& source) override
     {
-        if (!source.Path().empty() && source.Path() == path)
+        if (OutputIdentity(path).Same(source.Identity()))
             throw EInOutError(EInOutError::TCause::OutputIsInput, 0, path);
         return std::make_unique<TOutput>(*this, path);
+    }
+    // A file is known by its path here, a new name by the same.
+    TFileIdentity InputIdentity(const std::string& path) override
+    {
+        return Files.count(path) ? FileNamed(path) : TFileIdentity();
+    }
+    TFileIdentity OutputIdentity(const std::string& path) override
+    {
+        TFileIdentity identity = FileNamed(path);
+        if (!Files.count(path))
+            identity.Kind = TFileIdentity::TKind::NewName;
+        return identity;
+    }
+    static TFileIdentity FileNamed(const std::string& path)
+    {
+        TFileIdentity identity;
+        identity.Kind = TFileIdentity::TKind::File;
+        identity.Name = path;
+        return identity;
     }
 
     std::unique_ptr<TScratchFile> CreateScratch() override
@@ -91,6 +110,7 @@ private:
         {
         }
         std::string Path() const override { return Name; }
+        TFileIdentity Identity() const override { return FileNamed(Name); }
         std::size_t Read(char* buffer, std::size_t size) override
         {
             const std::size_t n = std::min({size, Files.ReadChunk, Text.size() - Pos});

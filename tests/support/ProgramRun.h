@@ -5,6 +5,7 @@
 
 #include "FileSystem.h"
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <string>
@@ -38,6 +39,7 @@ struct TLaunch {
     std::string Input = "/dev/null";  // standard input, a path...
     int InputFd = -1;                 // ...or a descriptor of the test's (a pipe)
     std::string Output = "/dev/null"; // standard output
+    bool AppendOutput = false;        // opened to append to it, as ">>" does, not emptied
     std::string Errors = "/dev/null"; // standard error
     std::string TempFolder;           // TMPDIR; empty: as the test's
     // Further variables set for the program (LC_ALL...), over the test's.
@@ -45,6 +47,32 @@ struct TLaunch {
     rlim_t FileSizeLimit = RLIM_INFINITY;
     bool Unprivileged = false;        // run as nobody when the tests run as root
 };
+
+// Changes the working folder to path, one part at a time where the whole
+// path is longer than the system takes at once.
+inline bool ChangeFolder(const std::string& path)
+{
+    if (::chdir(path.c_str()) == 0)
+        return true;
+    if (errno != ENAMETOOLONG)
+        return false;
+    std::size_t start = 0;
+    if (!path.empty() && path.front() == '/') {
+        if (::chdir("/") != 0)
+            return false;
+        start = 1;
+    }
+    while (start < path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (!part.empty() && ::chdir(part.c_str()) != 0)
+            return false;
+        if (slash == std::string::npos)
+            break;
+        start = slash + 1;
+    }
+    return true;
+}
 
 // Starts the program; the child ends with 126 when it cannot be set up.
 inline pid_t Start(const TLaunch& launch)
@@ -61,10 +89,11 @@ inline pid_t Start(const TLaunch& launch)
     for (int signal = 1; signal < NSIG; ++signal)
         ::signal(signal, SIG_DFL);
     const int in = launch.InputFd >= 0 ? launch.InputFd : ::open(launch.Input.c_str(), O_RDONLY);
-    const int out = ::open(launch.Output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    const int out =
+        ::open(launch.Output.c_str(), O_WRONLY | O_CREAT | (launch.AppendOutput ? O_APPEND : O_TRUNC), 0666);
     const int err = ::open(launch.Errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0 ||
-        ::chdir(launch.Folder.c_str()) != 0 ||
+        !ChangeFolder(launch.Folder) ||
         (!launch.TempFolder.empty() && ::setenv("TMPDIR", launch.TempFolder.c_str(), 1) != 0))
         ::_exit(126);
     for (const auto& [name, value] : launch.Environment)
