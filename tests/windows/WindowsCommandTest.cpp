@@ -106,11 +106,17 @@ PROCESS_INFORMATION StartCommandLine(const wchar_t* application, std::wstring co
         startup.hStdError = err;
     }
     PROCESS_INFORMATION process{};
-    if (!::CreateProcessW(application, commandLine.data(), nullptr, nullptr, redirected ? TRUE : FALSE, flags,
-                          nullptr, folder.Path().wstring().c_str(), &startup, &process))
-        throw std::runtime_error("cannot start " + Utf8FromWide(commandLine) + ": error " +
-                                 std::to_string(::GetLastError()));
-    return process;
+    // Wine, on a loaded machine, now and then fails a start with
+    // ERROR_INTERNAL_ERROR that the next attempt makes: tried a few times.
+    for (int attempt = 1;; ++attempt) {
+        if (::CreateProcessW(application, commandLine.data(), nullptr, nullptr, redirected ? TRUE : FALSE, flags,
+                             nullptr, folder.Path().wstring().c_str(), &startup, &process))
+            return process;
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_INTERNAL_ERROR || attempt == 5)
+            throw std::runtime_error("cannot start " + Utf8FromWide(commandLine) + ": error " +
+                                     std::to_string(error));
+    }
 }
 
 // Starts the program in folder with its standard streams on the handles.
@@ -424,14 +430,19 @@ TEST(WindowsCommand, WildcardsThroughCmd)
     WriteFile(folder / "tiles\\n37-001.mp", MapWithNas);
     WriteFile(folder / "tiles\\N37-002.mp", MapWithNas);
 
+    // *.mp takes in the earlier output a.mp_out.mp too: a FILE of the run,
+    // which a.mp's output would replace before it is read. a.mp fails, and
+    // a.mp_out.mp is done as it is.
     TResult result = RunThroughCmd(L"comment -f Nas= *.mp", folder);
-    EXPECT_EQ(result.Status, 0u);
-    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Status, 1u);
+    EXPECT_EQ(result.Err, "mpremark: a.mp_out.mp: The output would replace the input.\r\n");
     EXPECT_EQ(folder.Names(),
               (std::set<std::string>{"a.mp", "a.mp_out.mp", "a.mp_out.mp_out.mp", "B.MP", "B.MP_out.mp",
                                      Gorod + ".mp", Gorod + ".mp_out.mp", Karta + ".mp", Karta + ".mp_out.mp",
                                      "dir.mp", "notes.txt", "tiles"}));
-    for (const std::string& output : std::vector<std::string>{"a.mp_out.mp", "a.mp_out.mp_out.mp", "B.MP_out.mp", Gorod + ".mp_out.mp"})
+    EXPECT_EQ(ReadFile(folder / "a.mp_out.mp"), "earlier");
+    EXPECT_EQ(ReadFile(folder / "a.mp_out.mp_out.mp"), "earlier\r\n");
+    for (const std::string& output : std::vector<std::string>{"B.MP_out.mp", Gorod + ".mp_out.mp"})
         EXPECT_EQ(ReadFile(folder / output), NasCommented) << output;
 
     result = RunThroughCmd(L"uncomment -f Nas= tiles\\n37-0??.mp", folder);
@@ -524,6 +535,74 @@ TEST(WindowsCommand, OutputIntoAFolderWithWildcards)
     EXPECT_EQ(result.Status, 1u);
     EXPECT_EQ(result.Err, "mpremark: nodir\\: Invalid filename.\r\n");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"build", "other", "tiles"}));
+}
+
+// Outputs are known by the file IDs of what they name, or by their folder's
+// and the name as Windows keeps it: no spelling lets one replace a FILE of
+// the run or an output made before it.
+TEST(WindowsCommand, AnOutputNeverTakesAnotherFilesPlaceWhateverItsSpelling)
+{
+    const TResult expected = [] {
+        TTempFolder folder;
+        WriteFile(folder / "a.mp", MapWithNas);
+        return RunProgram({"comment", "-f", "Nas=", "-o", "-", "a.mp"}, folder);
+    }();
+    ASSERT_EQ(expected.Status, 0u);
+    struct TCase {
+        std::vector<std::string> Arguments;  // after "comment -f Nas="
+        std::string Errors;
+        bool OutputMade;  // out\x.mp holds a\x.mp's output
+    };
+    const std::string replacesOutput = ": The output would replace an output of this run.\r\n";
+    const std::string replacesInput = ": The output would replace the input.\r\n";
+    const TCase cases[] = {
+        // Windows drops trailing dots and blanks from a name, and compares
+        // names in any letter case.
+        {{"-o", "out", "a\\x.mp", "b\\x.mp."}, "mpremark: out\\x.mp." + replacesOutput, true},
+        {{"-o", "out", "a\\x.mp", "b\\x.mp "}, "mpremark: out\\x.mp " + replacesOutput, true},
+        {{"-o", "out", "a\\x.mp", "b\\X.MP"}, "mpremark: out\\X.MP" + replacesOutput, true},
+        {{"-o", "out\\", "a\\x.mp", "-o", ".\\out", "b\\x.mp"}, "mpremark: .\\out\\x.mp" + replacesOutput, true},
+        // Into a folder that holds a FILE of the run, by its name.
+        {{"-o", "a", "a\\X.MP", "b\\x.mp"},
+         "mpremark: a\\X.MP" + replacesInput + "mpremark: a\\X.MP" + replacesInput, false},
+        // The default output of one FILE is another FILE of the run.
+        {{"b\\x.mp", "b\\x.mp_out.mp."}, "mpremark: b\\x.mp_out.mp." + replacesInput, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Arguments.back());
+        TTempFolder folder;
+        for (const char* sub : {"a", "b", "out"})
+            std::filesystem::create_directory(PathOf(folder / sub));
+        WriteFile(folder / "a/x.mp", MapWithNas);
+        WriteFile(folder / "b/x.mp", "; b\r\n" + MapWithNas);
+        if (c.Arguments.size() == 2)
+            WriteFile(folder / "b/x.mp_out.mp", "; b's earlier output\r\n");
+        std::vector<std::string> arguments = {"comment", "-f", "Nas="};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const TResult result = RunProgram(arguments, folder);
+        EXPECT_EQ(result.Status, 1u);
+        EXPECT_EQ(result.Err, c.Errors);
+        EXPECT_EQ(ReadFile(folder / "a/x.mp"), MapWithNas);
+        EXPECT_EQ(ReadFile(folder / "b/x.mp"), "; b\r\n" + MapWithNas);
+        if (c.OutputMade) {
+            EXPECT_EQ(ReadFile(folder / "out/x.mp"), expected.Out);
+        }
+        if (c.Arguments.size() == 2) {
+            EXPECT_EQ(ReadFile(folder / "b/x.mp_out.mp"), "; b's earlier output\r\n");
+        }
+        std::set<std::string> made;
+        for (const char* sub : {"a", "b", "out"})
+            for (const auto& entry : std::filesystem::directory_iterator(PathOf(folder / sub)))
+                made.insert(sub + std::string("/") + Utf8FromWide(entry.path().filename().wstring()));
+        std::set<std::string> wanted = {"a/x.mp", "b/x.mp"};
+        if (c.OutputMade)
+            wanted.insert("out/x.mp");
+        if (c.Arguments.size() == 2) {
+            wanted.insert("b/x.mp_out.mp");
+            wanted.insert("b/x.mp_out.mp._out.mp");  // the second FILE's own output
+        }
+        EXPECT_EQ(made, wanted);
+    }
 }
 
 // A batch file over a folder of tiles, as a map maker writes one.

@@ -207,8 +207,13 @@ TEST(WindowsFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
     TTempFolder folder;
     WriteFile(folder / "map.mp", Map);
     std::filesystem::create_directory(PathOf(folder / "sub"));
+    ASSERT_TRUE(::CreateHardLinkW(WideFromUtf8(folder / "link.mp").c_str(), WideFromUtf8(folder / "map.mp").c_str(),
+                                  nullptr));
+    // The input by any spelling, with the dots and blanks Windows drops,
+    // and by another hard link: the same file ID.
     for (const std::string& output : {folder / "map.mp", folder / "MAP.MP", folder / "sub\\..\\map.mp",
-                                      Utf8FromWide(folder.Path().wstring()) + "/map.mp"}) {
+                                      Utf8FromWide(folder.Path().wstring()) + "/map.mp", folder / "map.mp.",
+                                      folder / "map.mp .", folder / "link.mp"}) {
         TPassOptions options;
         options.OutputPath = output;
         try {
@@ -219,15 +224,7 @@ TEST(WindowsFiles, AnOutputThatWouldTakeTheInputsPlaceIsRefused)
         }
     }
     EXPECT_EQ(ReadFile(folder / "map.mp"), Map);
-    EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "sub"}));
-
-    ASSERT_TRUE(::CreateHardLinkW(WideFromUtf8(folder / "link.mp").c_str(), WideFromUtf8(folder / "map.mp").c_str(),
-                                  nullptr));
-    TPassOptions options;
-    options.OutputPath = folder / "link.mp";
-    CommentOutLines(folder / "map.mp", Settings("Nas="), options);
-    EXPECT_EQ(ReadFile(folder / "link.mp"), Commented);
-    EXPECT_EQ(ReadFile(folder / "map.mp"), Map);
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"link.mp", "map.mp", "sub"}));
 }
 
 // The working folder for the life of the object.
