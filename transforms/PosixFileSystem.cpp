@@ -281,10 +281,14 @@ public:
         if (::fsync(Fd_.Get()) != 0 && errno != EINVAL)
             throw ErrorFromErrno(errno, Path_);
         if (TempPath_.empty() && LinkAtPath()) {
-            // In place in one step: nothing was there to replace.
+            // In place in one step: nothing was there to replace. A close
+            // that fails takes back the name just given.
+            if (Fd_.Close() != 0) {
+                const int error = errno;
+                ::unlink(Path_.c_str());
+                throw ErrorFromErrno(error, Path_);
+            }
             Committed_ = true;
-            if (Fd_.Close() != 0)
-                throw ErrorFromErrno(errno, Path_);
         } else {
             if (TempPath_.empty())
                 LinkBesidePath();
