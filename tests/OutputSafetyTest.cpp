@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -511,6 +512,11 @@ std::optional<int> RunTraced(const TTempFolder& folder, const TTempFolder& io, c
     launch.Arguments.insert(launch.Arguments.end(), arguments.begin(), arguments.end());
     launch.Folder = folder.Path().string();
     launch.Errors = io / "stderr";
+    // A build with the sanitizers: LeakSanitizer stops a program that is
+    // traced, so leaks are not looked for under strace.
+    const char* const asan = std::getenv("ASAN_OPTIONS");
+    launch.Environment.emplace_back("ASAN_OPTIONS",
+                                    std::string(asan && *asan ? std::string(asan) + ":" : "") + "detect_leaks=0");
     const int status = Finish(Start(launch));
     // strace itself cannot trace here (no ptrace in this sandbox).
     if (status != 128 + SIGKILL && status != 0 && ReadFile(io / "calls").empty())
@@ -531,7 +537,7 @@ TEST(OutputCommit, ANewNameIsGivenInOneStepAndAKillLeavesNothingOrTheWholeOutput
         const std::optional<int> status = RunTraced(folder, io, "", arguments);
         if (!status)
             GTEST_SKIP() << "strace cannot run the program here";
-        EXPECT_EQ(*status, 0);
+        EXPECT_EQ(*status, 0) << ReadFile(io / "stderr");
         const std::string calls = ReadFile(io / "calls");
         EXPECT_NE(calls.find("linkat(AT_FDCWD, \"/proc/self/fd/"), std::string::npos) << calls;
         EXPECT_NE(calls.find(", AT_FDCWD, \"city.mp_out.mp\", AT_SYMLINK_FOLLOW) = 0"), std::string::npos) << calls;
