@@ -156,6 +156,9 @@ std::vector<TReadCase> ReadCases()
         {"TextAfterASecondCtrlZFails", "Ab\x1a\x1a\r\nE\r\n", {"Ab", Failure(TCause::CtrlZBeforeTheEnd, 1)}},
         {"CrBeforeCtrlZDropped", "Ab\r\x1a\r\nC\n", {"Ab", "C"}},
         {"LoneCrBeforeCtrlZJoiningTextFails", "A\rb\x1a\r\nC\n", {Failure(TCause::LoneCr, 1)}},
+        // Two faults in one line: the first is named.
+        {"LoneCrThenCtrlZLosingTextNamesTheCr", "x\r\nA\rb\x1a" "c\r\n", {"x", Failure(TCause::LoneCr, 2)}},
+        {"CtrlZLosingTextThenLoneCrNamesTheCtrlZ", "x\r\nAb\x1a" "c\rd\r\n", {"x", Failure(TCause::CtrlZBeforeTheEnd, 2)}},
         {"LongLine", "x\r\n" + LongLine + "\r\ny", {"x", LongLine, "y"}},
         {"LongLineNoEnd", LongLine, {LongLine}},
         {"PlainLinesAroundTagsAndMatches",

@@ -161,10 +161,22 @@ std::string_view TLineReader::ReadNextLine()
     std::size_t length = lineEnd - Pos_;
     Pos_ = lineEnd < Filled_ ? lineEnd + 1 : lineEnd;
 
+    // A CR alone with text after it would join two lines that a map
+    // compiler reads apart: a fault, and the line's first when it stands
+    // before a Ctrl-Z that would lose text too.
+    const void* const z = std::memchr(line, CtrlZ, length);
+    const std::size_t textEnd =
+        z ? static_cast<std::size_t>(static_cast<const char*>(z) - line)
+          : (length > 0 && line[length - 1] == Cr ? length - 1 : length);
+    if (const char* cr = static_cast<const char*>(std::memchr(line, Cr, textEnd)))
+        for (const char* after = cr + 1; after != line + textEnd; ++after)
+            if (static_cast<unsigned char>(*after) > 32)
+                Fail(EInOutError::TCause::LoneCr, LineAt(line - Buffer_.get()));
+
     // A Ctrl-Z ends the line's text; the rest of the physical line is
     // skipped, and a second Ctrl-Z in that rest ends the input. Nothing above
     // 32 may be lost so.
-    if (const void* z = std::memchr(line, CtrlZ, length)) {
+    if (z) {
         const std::size_t cut = static_cast<const char*>(z) - line;
         const char* const rest = line + cut + 1;
         const char* const second = static_cast<const char*>(std::memchr(rest, CtrlZ, length - cut - 1));
@@ -184,14 +196,11 @@ std::string_view TLineReader::ReadNextLine()
     }
 
     // Every CR is left out: the usual one before the LF by shortening the
-    // line, any other by closing up the line in the buffer. A CR alone with
-    // text after it would join two lines that a map compiler reads apart.
+    // line, any other (only blanks after it, as looked at above) by closing
+    // up the line in the buffer.
     if (length > 0 && line[length - 1] == Cr)
         --length;
     if (char* cr = static_cast<char*>(std::memchr(line, Cr, length))) {
-        for (const char* after = cr + 1; after != line + length; ++after)
-            if (static_cast<unsigned char>(*after) > 32)
-                Fail(EInOutError::TCause::LoneCr, LineAt(line - Buffer_.get()));
         char* out = cr;
         for (const char* in = cr; in != line + length; ++in)
             if (*in != Cr)

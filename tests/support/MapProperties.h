@@ -102,20 +102,22 @@ inline std::optional<TReadingFault> ReadingFault(std::string_view bytes)
         const std::size_t end = lf == std::string_view::npos ? size : lf;
         std::string_view text = bytes.substr(pos, end - pos);
         std::optional<std::size_t> endingCtrlZ;  // a second 26 in the line
+        // The line's text ends at a 26, or before the CR of its CR LF. A CR
+        // alone in it, with text after it, is the line's first fault.
         const std::size_t z = text.find('\x1a');
+        std::string_view before = text.substr(0, z);
+        if (z == std::string_view::npos && !before.empty() && before.back() == '\r')
+            before.remove_suffix(1);
+        const std::size_t cr = before.find('\r');
+        if (cr != std::string_view::npos && above32(before.substr(cr + 1)))
+            return TReadingFault{TCause::LoneCr, lineAt(pos)};
         if (z != std::string_view::npos) {
             const std::size_t second = text.find('\x1a', z + 1);
             if (above32(text.substr(z + 1, second == std::string_view::npos ? std::string_view::npos : second - z - 1)))
                 return TReadingFault{TCause::CtrlZBeforeTheEnd, lineAt(pos)};
             if (second != std::string_view::npos)
                 endingCtrlZ = pos + second;
-            text = text.substr(0, z);
         }
-        if (!text.empty() && text.back() == '\r')
-            text.remove_suffix(1);
-        const std::size_t cr = text.find('\r');
-        if (cr != std::string_view::npos && above32(text.substr(cr + 1)))
-            return TReadingFault{TCause::LoneCr, lineAt(pos)};
         if (endingCtrlZ) {
             if (above32(bytes.substr(*endingCtrlZ + 1)))
                 return TReadingFault{TCause::CtrlZBeforeTheEnd, lineAt(pos)};
