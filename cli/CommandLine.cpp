@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include <getopt.h>
+
 namespace mpremark {
 
 namespace {
@@ -23,9 +25,9 @@ std::string KindNames(const char* separator, bool onlySkipped = false)
 
 const char* const HelpTemplate =
     "Usage: mpremark comment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
-    "                        [--output PATH] [--verbose] FILE...\n"
+    "                        [--output PATH] [--verbose] [--quiet] FILE...\n"
     "  or:  mpremark uncomment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
-    "                          [--output PATH] [--verbose] FILE...\n"
+    "                          [--output PATH] [--verbose] [--quiet] FILE...\n"
     "Move the lines of map objects that contain TEXT into comment lines before\n"
     "each object (comment), or move such comment lines back into their objects\n"
     "(uncomment), in map source files in the Polish format (.mp).\n"
@@ -47,7 +49,10 @@ const char* const HelpTemplate =
     "  -v, --verbose         after each FILE, say on standard error what was\n"
     "                          done: the lines moved (by TEXT when there are\n"
     "                          several), the objects scanned, the lines with\n"
-    "                          TEXT left in skipped kinds\n"
+    "                          TEXT left in skipped kinds, the code page TEXT\n"
+    "                          was matched in\n"
+    "  -q, --quiet           no warnings: after the run, of a TEXT found in no\n"
+    "                          FILE done; before it, of every kind skipped\n"
     "      --help            display this help and exit\n"
     "      --version         output version information and exit\n"
     "\n"
@@ -118,33 +123,59 @@ void AddSkippedKinds(const std::string& kinds, TScanSettings& settings)
 
 namespace {
 
-// Matches a short or long option that takes a value: "-f TEXT", "-fTEXT",
-// "--fragment TEXT" or "--fragment=TEXT". Moves i past the value.
-bool TakeValue(const std::vector<std::string>& arguments, std::size_t& i, const std::string& shortName,
-               const std::string& longName, std::string& value)
+// The options, for getopt_long: the short ones, and the long ones with the
+// short letter they stand for or one of these.
+enum : int { OptionRawFragment = 256, OptionHelp, OptionVersion };
+// "-": operands come back in their place, as option 1 ; ":": a missing
+// argument is told apart from an unknown option, and getopt says nothing
+// itself.
+const char* const ShortOptions = "-:f:s:o:vq";
+const option LongOptions[] = {
+    {"fragment", required_argument, nullptr, 'f'},
+    {"raw-fragment", no_argument, nullptr, OptionRawFragment},
+    {"skip", required_argument, nullptr, 's'},
+    {"output", required_argument, nullptr, 'o'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"help", no_argument, nullptr, OptionHelp},
+    {"version", no_argument, nullptr, OptionVersion},
+    {nullptr, 0, nullptr, 0},
+};
+
+// What getopt_long found wrong with argument (the one it looked at last),
+// in its own words; shortOption is the short letter it names (optopt).
+std::string OptionError(const std::string& argument, int shortOption, bool missingArgument)
 {
-    const std::string& argument = arguments[i];
-    std::string inlineValue;
-    bool hasInline = false;
-    if (argument == shortName || argument == longName) {
-        // the value follows
-    } else if (argument.compare(0, longName.size() + 1, longName + "=") == 0) {
-        inlineValue = argument.substr(longName.size() + 1);
-        hasInline = true;
-    } else if (argument.size() > 2 && argument.compare(0, 2, shortName) == 0) {
-        inlineValue = argument.substr(2);
-        hasInline = true;
-    } else {
-        return false;
+    if (argument.compare(0, 2, "--") != 0) {
+        const std::string letter(1, static_cast<char>(shortOption));
+        return missingArgument ? "option requires an argument -- '" + letter + "'"
+                               : "invalid option -- '" + letter + "'";
     }
-    if (hasInline) {
-        value = inlineValue;
-        return true;
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
+    std::vector<const option*> matches;
+    for (const option* each = LongOptions; each->name; ++each) {
+        if (each->name == name) {
+            matches = {each};
+            break;
+        }
+        if (std::string(each->name).compare(0, name.size(), name) == 0)
+            matches.push_back(each);
     }
-    if (i + 1 >= arguments.size())
-        throw EUsageError("option '" + argument + "' requires an argument");
-    value = arguments[++i];
-    return true;
+    const std::string given = "'--" + name + "'";
+    if (matches.empty())
+        return "unrecognized option " + given;
+    if (matches.size() > 1) {
+        std::string possibilities;
+        for (const option* match : matches)
+            possibilities += " '--" + std::string(match->name) + "'";
+        return "option " + given + " is ambiguous; possibilities:" + possibilities;
+    }
+    // Told by the option itself: not every getopt_long tells the two apart.
+    const std::string named = "option '--" + std::string(matches.front()->name) + "'";
+    if (matches.front()->has_arg == no_argument && equals != std::string::npos)
+        return named + " doesn't allow an argument";
+    return named + " requires an argument";
 }
 
 }  // namespace
@@ -161,58 +192,90 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
     bool haveFragment = false;
     bool haveSkip = false;
     bool rawFragment = false;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        std::string value;
-        if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-            if (!haveCommand) {
-                if (argument == "comment")
-                    command.Pass = TPass::CommentOut;
-                else if (argument == "uncomment")
-                    command.Pass = TPass::Uncomment;
-                else
-                    throw EUsageError("unknown command '" + argument + "' (use comment or uncomment)");
-                haveCommand = true;
-            } else {
-                command.Files.push_back(argument);
-                command.FilePositions.push_back(i);
-            }
-        } else if (argument == "--") {
-            optionsEnded = true;
-        } else if (argument == "--help") {
+    // An argument vector as getopt_long takes it, over copies of the
+    // arguments; it reorders nothing, as operands come back in their place.
+    std::vector<std::string> copies = arguments;
+    std::vector<char*> argv = {const_cast<char*>("mpremark")};
+    for (std::string& copy : copies)
+        argv.push_back(copy.data());
+    argv.push_back(nullptr);
+    const int argc = static_cast<int>(argv.size() - 1);
+    const auto positionOf = [&argv](const char* argument) {
+        for (std::size_t i = 1; argv[i]; ++i)
+            if (argv[i] == argument)
+                return i - 1;
+        return std::size_t(0);
+    };
+    const auto operand = [&](const char* argument) {
+        const std::string text = argument;
+        if (!haveCommand) {
+            if (text == "comment")
+                command.Pass = TPass::CommentOut;
+            else if (text == "uncomment")
+                command.Pass = TPass::Uncomment;
+            else
+                throw EUsageError("unknown command '" + text + "' (use comment or uncomment)");
+            haveCommand = true;
+        } else {
+            command.Files.push_back(text);
+            command.FilePositions.push_back(positionOf(argument));
+        }
+    };
+
+    optind = 0;  // from the start, whatever was parsed before
+    opterr = 0;
+    for (;;) {
+        const int found = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
+        if (found == -1)
+            break;
+        switch (found) {
+        case 1:
+            operand(optarg);
+            break;
+        case OptionHelp:
             command.Action = TCommandLine::TAction::Help;
             return command;
-        } else if (argument == "--version") {
+        case OptionVersion:
             command.Action = TCommandLine::TAction::Version;
             return command;
-        } else if (TakeValue(arguments, i, "-f", "--fragment", value)) {
+        case 'f':
             // Each fragment once: one given again adds nothing.
-            if (std::find(command.FragmentsAsGiven.begin(), command.FragmentsAsGiven.end(), value) ==
+            if (std::find(command.FragmentsAsGiven.begin(), command.FragmentsAsGiven.end(), optarg) ==
                 command.FragmentsAsGiven.end()) {
-                command.Settings.Fragments.push_back(value);
-                command.FragmentsAsGiven.push_back(value);
+                command.Settings.Fragments.push_back(optarg);
+                command.FragmentsAsGiven.push_back(optarg);
             }
             haveFragment = true;
-        } else if (argument == "--raw-fragment") {
+            break;
+        case OptionRawFragment:
             rawFragment = true;
-        } else if (argument == "-v" || argument == "--verbose") {
+            break;
+        case 'v':
             command.Verbose = true;
-        } else if (TakeValue(arguments, i, "-s", "--skip", value)) {
+            break;
+        case 'q':
+            command.Quiet = true;
+            break;
+        case 's':
             // The first list takes the place of the default; later ones add.
             if (!haveSkip)
                 command.Settings.Skip = TKindFlags{};
             haveSkip = true;
-            AddSkippedKinds(value, command.Settings);
-        } else if (TakeValue(arguments, i, "-o", "--output", value)) {
-            if (value.empty())
+            AddSkippedKinds(optarg, command.Settings);
+            break;
+        case 'o':
+            if (*optarg == '\0')
                 throw EUsageError("option '--output' needs a file name");
-            command.OutputPath = value;
+            command.OutputPath = optarg;
             command.HasOutput = true;
-        } else {
-            throw EUsageError("unknown option '" + argument + "'");
+            break;
+        default:  // '?' or ':'
+            throw EUsageError(OptionError(argv[optind - 1], optopt, found == ':'));
         }
     }
+    // After "--", every argument is an operand.
+    for (int i = optind; i < argc; ++i)
+        operand(argv[i]);
     if (!haveCommand)
         throw EUsageError("missing command (comment or uncomment)");
     if (!haveFragment)

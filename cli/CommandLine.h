@@ -30,6 +30,7 @@ struct TCommandLine {
     bool HasOutput = false;
     std::string OutputPath;           // with HasOutput; "-" is standard output
     bool Verbose = false;             // say what each pass did
+    bool Quiet = false;               // no warnings
     std::vector<std::string> Files;   // "-" is standard input
     std::vector<std::size_t> FilePositions;  // of each FILE among the arguments
 };

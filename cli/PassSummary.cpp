@@ -1,6 +1,7 @@
 #include "PassSummary.h"
 
 #include "CommandLine.h"
+#include "MapCodePage.h"
 
 namespace mpremark {
 
@@ -52,10 +53,20 @@ std::string PassSummary(TPass pass, const std::string& input, const std::string&
 
     const std::string skipped = Kinds(settings, true);
     if (skipped.empty())
-        return summary + "; no kind skipped";
-    return summary + "; skipped " + skipped + ": " +
-           Count(report.SkippedKindLines, commentOut ? "line" : "commented line") +
-           (several ? " with a fragment left alone" : " with the fragment left alone");
+        summary += "; no kind skipped";
+    else
+        summary += "; skipped " + skipped + ": " +
+                   Count(report.SkippedKindLines, commentOut ? "line" : "commented line") +
+                   (several ? " with a fragment left alone" : " with the fragment left alone");
+
+    // Where the fragment's bytes came from: a code page line that is not
+    // found leaves the fragment as typed.
+    const char* const fragment = several ? "the fragments" : "the fragment";
+    if (report.CodePage == TPassReport::FragmentAsBytes)
+        return summary + "; " + fragment + " taken as bytes";
+    if (report.CodePage == CodePageNotDeclared)
+        return summary + "; no code page declared, " + fragment + " taken as typed";
+    return summary + "; code page " + std::to_string(report.CodePage);
 }
 
 }  // namespace mpremark

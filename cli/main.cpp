@@ -12,7 +12,9 @@
 #include "StdioFiles.h"
 #include "WildcardArguments.h"
 
+#include <algorithm>
 #include <clocale>
+#include <new>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -34,15 +36,31 @@ void Report(const std::string& file, const std::string& message)
     WriteMessage("mpremark: " + file + ": " + WithFullStop(message) + "\n");
 }
 
-// A file error as the command says it: "I/O error N" with the system's own
-// words for N after it ("I/O error 21 (Is a directory)."), the others as
-// they are.
+// A file error as the command says it: "I/O error N" and "Invalid
+// filename" with the system's own words for N after them ("I/O error 21 (Is
+// a directory).", "Invalid filename (No such file or directory)."), the
+// others as they are.
 std::string MessageOf(const EInOutError& error)
 {
-    if (error.Cause() != EInOutError::TCause::Other)
+    if (error.Cause() != EInOutError::TCause::Other && error.Cause() != EInOutError::TCause::InvalidFilename)
         return error.what();
-    const std::string words = SystemErrorWords(error.Code());
+    const std::string words = error.Code() != 0 ? SystemErrorWords(error.Code()) : std::string();
     return words.empty() ? error.what() : std::string(error.what()) + " (" + words + ").";
+}
+
+// The file an error is about as the command names it: its path, with what
+// it is when the user did not name it ("/tmp (the folder for held lines, set
+// by TMPDIR)"); file when the error names none.
+std::string FileOf(const EInOutError& error, const std::string& file)
+{
+    const std::string path = error.Path().empty() ? file : error.Path();
+    return error.Role().empty() ? path : path + " (" + error.Role() + ")";
+}
+
+void Warn(const TCommandLine& command, const std::string& text)
+{
+    if (!command.Quiet)
+        WriteMessage("mpremark: warning: " + text + "\n");
 }
 
 // The FILEs to run, in order. On Windows the program expands the wildcards
@@ -136,6 +154,14 @@ int main(int argc, char** argv)
     RemoveUnfinishedOutputsAtInterruption();
     TStdioFiles stdioFiles(SystemFiles());
     int status = 0;
+    const bool everyKindSkipped =
+        std::find(command.Settings.Skip.begin(), command.Settings.Skip.end(), false) == command.Settings.Skip.end();
+    if (everyKindSkipped)
+        Warn(command, "--skip leaves out every kind of object: no line can move");
+    // The lines each fragment moved in the FILEs done, for the warning of a
+    // fragment found nowhere.
+    std::vector<long long> movedByFragment(command.Settings.Fragments.size(), 0);
+    std::size_t done = 0;
     // Every output of the run and what it is, before the first is made.
     std::vector<std::string> inputs, outputs;
     for (const TFileArgument& argument : files) {
@@ -163,22 +189,38 @@ int main(int argc, char** argv)
             if (const std::optional<EInOutError> clash = ClashOf(plan, i, made))
                 throw *clash;
             TPassReport report;
-            if (command.Verbose)
-                options.Report = &report;
+            options.Report = &report;
             RunPass(command.Pass, file, command.Settings, options);
             made[i] = true;
+            ++done;
+            for (std::size_t k = 0; k < movedByFragment.size() && k < report.LinesMovedByFragment.size(); ++k)
+                movedByFragment[k] += report.LinesMovedByFragment[k];
             if (command.Verbose)
                 WriteMessage("mpremark: " + PassSummary(command.Pass, file, outputs[i], command.Settings,
                                                              command.FragmentsAsGiven, report) + "\n");
         } catch (const EInOutError& error) {
             // The file whose operation failed: the input, the output or the
             // folder of held lines.
-            Report(error.Path().empty() ? file : error.Path(), MessageOf(error));
+            Report(FileOf(error, file), MessageOf(error));
+            status = ExitFailure;
+        } catch (const std::bad_alloc&) {
+            Report(file, "Out of memory: the system would give no more");
             status = ExitFailure;
         } catch (const std::exception& error) {
             Report(file, error.what());
             status = ExitFailure;
         }
+    }
+    // A fragment that moved nothing in any FILE done is most often a typing
+    // mistake (the letter case), which a script would not notice.
+    if (done > 0 && !everyKindSkipped) {
+        const std::string files = std::to_string(done) + (done == 1 ? " file" : " files");
+        for (std::size_t k = 0; k < movedByFragment.size(); ++k)
+            if (movedByFragment[k] == 0)
+                Warn(command, Quoted(command.FragmentsAsGiven[k]) +
+                                  (command.Pass == TPass::CommentOut
+                                       ? " was found in no scanned object of " + files
+                                       : " was found in no comment line to put back, in " + files));
     }
     return status;
 }

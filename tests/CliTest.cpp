@@ -136,7 +136,7 @@ TEST(Cli, AFailedFileIsReportedAndTheOthersStillRun)
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err,
               "mpremark: city.mp: File not found.\n"
-              "mpremark: maps/x.mp: Invalid filename.\n"
+              "mpremark: maps/x.mp: " + WithSystemWords("Invalid filename", ENOENT) + "\n"
               "mpremark: .: " + IoErrorMessage(EISDIR) + "\n");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "a.mp_out.mp", "b.mp", "b.mp_out.mp"}));
 }
@@ -168,9 +168,9 @@ TEST(Cli, OutputIntoAFolderUnderEachFilesOwnName)
         const std::string out = std::string(into) + (std::string(into).back() == '/' ? "" : "/");
         EXPECT_EQ(result.Err,
                   "mpremark: tiles/n37-004.mp -> " + out + "n37-004.mp: 2 lines commented out of 2 objects; scanned 2 "
-                  "objects (poi); skipped polyline, polygon: 1 line with the fragment left alone\n"
+                  "objects (poi); skipped polyline, polygon: 1 line with the fragment left alone; code page 1251\n"
                   "mpremark: tiles/n37-005.mp -> " + out + "n37-005.mp: 2 lines commented out of 2 objects; scanned 2 "
-                  "objects (poi); skipped polyline, polygon: 1 line with the fragment left alone\n"
+                  "objects (poi); skipped polyline, polygon: 1 line with the fragment left alone; code page 1251\n"
                   "mpremark: " + out + "n37-004.mp: The output would replace an output of this run.\n");
         EXPECT_EQ(ReadFile(folder / "build/n37-004.mp"), commented) << "the first of the name stays";
         EXPECT_EQ(ReadFile(folder / "build/n37-005.mp"), commented);
@@ -219,7 +219,7 @@ TEST(Cli, AMapThatReadingWouldDamageFailsByItsLine)
     const std::string cMessage = "A CR alone at line 4 would join two lines: end the map's lines with CR LF.";
     for (const char* pass : {"comment", "uncomment"}) {
         SCOPED_TRACE(pass);
-        TResult result = RunProgram({pass, "-f", "Nas=", "--skip=", "z.mp", "a.mp", "c.mp"}, folder);
+        TResult result = RunProgram({pass, "-q", "-f", "Nas=", "--skip=", "z.mp", "a.mp", "c.mp"}, folder);
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Err, "mpremark: z.mp: " + zMessage + "\nmpremark: c.mp: " + cMessage + "\n");
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "a.mp_out.mp", "c.mp", "z.mp"}));
@@ -247,60 +247,106 @@ TEST(Cli, VerboseSaysWhatEachPassDid)
     const TCase cases[] = {
         {{"comment", "-v", "-f", "Nas=", "city.mp"}, "", 0,
          "mpremark: city.mp -> city.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); "
-         "skipped polyline, polygon: 1 line with the fragment left alone\n"},
+         "skipped polyline, polygon: 1 line with the fragment left alone; code page 1251\n"},
         {{"uncomment", "--verbose", "-f", "Nas=", "city.mp_out.mp"}, "", 0,
          "mpremark: city.mp_out.mp -> city.mp_out.mp_out.mp: 2 lines put back into 2 objects; scanned 2 objects "
-         "(poi); skipped polyline, polygon: 0 commented lines with the fragment left alone\n"},
+         "(poi); skipped polyline, polygon: 0 commented lines with the fragment left alone; code page 1251\n"},
         // The two common mistakes: the letter case, and a kind left alone.
         {{"comment", "-v", "-f", "nas=", "-o", "-", "city.mp"}, "", 0,
          "mpremark: city.mp -> -: no line commented out; scanned 2 objects (poi); skipped polyline, polygon: 0 lines "
-         "with the fragment left alone\n"},
+         "with the fragment left alone; code page 1251\n"},
         {{"comment", "-v", "-f", "Nas=", "--skip", "poi", "-o", "x.mp", "city.mp"}, "", 0,
          "mpremark: city.mp -> x.mp: 1 line commented out of 1 object; scanned 2 objects (polyline, polygon); skipped "
-         "poi: 2 lines with the fragment left alone\n"},
+         "poi: 2 lines with the fragment left alone; code page 1251\n"},
         {{"comment", "-v", "-f", "KOATUU=", "--skip=", "-"}, ReadFile(Sample), 0,
          "mpremark: - -> -: 2 lines commented out of 2 objects; scanned 4 objects (poi, polyline, polygon); no kind "
-         "skipped\n"},
+         "skipped; code page 1251\n"},
         // Several fragments: each one's count, in the order given, a line
         // under the first it holds; the one in the wrong case has its 0.
         {{"comment", "-v", "-f", "Nas=", "-f", "koatuu=", "-f", "KOATUU=", "-f", "Nas=", "-o", "-", "city.mp"}, "", 0,
          "mpremark: city.mp -> -: 3 lines commented out of 2 objects (2 with \"Nas=\", 0 with \"koatuu=\", 1 with "
-         "\"KOATUU=\"); scanned 2 objects (poi); skipped polyline, polygon: 2 lines with a fragment left alone\n"},
+         "\"KOATUU=\"); scanned 2 objects (poi); skipped polyline, polygon: 2 lines with a fragment left alone; code page 1251\n"},
         {{"uncomment", "-v", "-f", "KOATUU=", "-f", "", "-f", "Nas=", "-"}, ReadFile(Data + "/city.comment-nas-koatuu.mp"),
          0,
          "mpremark: - -> -: 3 lines put back into 2 objects (1 with \"KOATUU=\", 0 with \"\", 2 with \"Nas=\"); "
-         "scanned 2 objects (poi); skipped polyline, polygon: 0 commented lines with a fragment left alone\n"},
+         "scanned 2 objects (poi); skipped polyline, polygon: 0 commented lines with a fragment left alone; code page 1251\n"},
         {{"comment", "-v", "-f", "nas=", "-f", "koatuu=", "-o", "-", "city.mp"}, "", 0,
          "mpremark: city.mp -> -: no line commented out (0 with \"nas=\", 0 with \"koatuu=\"); scanned 2 objects "
-         "(poi); skipped polyline, polygon: 0 lines with a fragment left alone\n"},
+         "(poi); skipped polyline, polygon: 0 lines with a fragment left alone; code page 1251\n"},
         // A header comment that names the tags is no object; the old names
         // are objects of their kinds, and a divider comment no header.
         {{"comment", "-v", "-f", "Name=", "--skip=", "-o", "-", "-"},
          "; Note: Do not add [POI], [POLYLINE], or [POLYGON] sections\r\n[IMG ID]\r\nName=t\r\n[END-IMG ID]\r\n", 0,
-         "mpremark: - -> -: no line commented out; scanned 0 objects (poi, polyline, polygon); no kind skipped\n"},
+         "mpremark: - -> -: no line commented out; scanned 0 objects (poi, polyline, polygon); no kind skipped; no "
+         "code page declared, the fragment taken as typed\n"},
         {{"comment", "-v", "-f", "Label=", "-o", "-", "-"},
          "; ===== [POI] =====\r\n[RGN10]\r\nLabel=a\r\n[END-RGN10]\r\n[RGN20]\r\n[END]\r\n[RGN40]\r\nLabel=b\r\n"
          "[END-RGN40]\r\n[rgn10]\r\nLabel=c\r\n[END]\r\n",
          0,
          "mpremark: - -> -: 1 line commented out of 1 object; scanned 2 objects (poi); skipped polyline, polygon: 1 "
-         "line with the fragment left alone\n"},
+         "line with the fragment left alone; no code page declared, the fragment taken as typed\n"},
         {{"comment", "-v", "-f", "Nas=", "city.mp", "no-such.mp", "x.mp"}, "", 1,
          "mpremark: city.mp -> city.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); "
-         "skipped polyline, polygon: 1 line with the fragment left alone\n"
+         "skipped polyline, polygon: 1 line with the fragment left alone; code page 1251\n"
          "mpremark: no-such.mp: File not found.\n"
          // x.mp, written above: the line object's line is a comment before it.
          "mpremark: x.mp -> x.mp_out.mp: 2 lines commented out of 2 objects; scanned 2 objects (poi); skipped "
-         "polyline, polygon: 0 lines with the fragment left alone\n"},
+         "polyline, polygon: 0 lines with the fragment left alone; code page 1251\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Arguments.front() + " " + c.Arguments.back());
-        const TResult result = RunProgram(c.Arguments, folder, c.Input);
+        // -v alone: the warnings of a fragment found nowhere are left out.
+        std::vector<std::string> arguments = c.Arguments;
+        arguments.insert(arguments.begin() + 1, "-q");
+        const TResult result = RunProgram(arguments, folder, c.Input);
         EXPECT_EQ(result.Status, c.Status);
         EXPECT_EQ(result.Err, c.Errors);
     }
     // Standard output carries the map alone.
     EXPECT_EQ(RunProgram({"comment", "-v", "-f", "Nas=", "-"}, folder, ReadFile(Sample)).Out,
               ReadFile(Data + "/city.comment.mp"));
+}
+
+// A fragment that moved nothing in any FILE done is a warning after the run,
+// once for the run; so is every kind skipped, up front. The exit status is
+// as without them, and -q leaves them out.
+TEST(Cli, WarningsOfAFragmentFoundNowhereAndOfEveryKindSkipped)
+{
+    TTempFolder folder;
+    WriteFile(folder / "a.mp", ReadFile(Sample));
+    WriteFile(folder / "b.mp", ReadFile(Sample));
+    struct TCase {
+        std::vector<std::string> Arguments;
+        int Status;
+        std::string Errors;
+    };
+    const TCase cases[] = {
+        {{"comment", "-f", "nas=", "-o", "-", "a.mp"}, 0,
+         "mpremark: warning: \"nas=\" was found in no scanned object of 1 file\n"},
+        // Once for the run, counting the FILEs done, not one that failed.
+        {{"comment", "-f", "nas=", "-f", "Nas=", "a.mp", "b.mp", "missing.mp"}, 1,
+         "mpremark: missing.mp: File not found.\n"
+         "mpremark: warning: \"nas=\" was found in no scanned object of 2 files\n"},
+        // Found in one FILE is found.
+        {{"comment", "-f", "Nas=", "-o", "-", "a.mp"}, 0, ""},
+        {{"uncomment", "-f", "Nas=", "-o", "-", "a.mp"}, 0,
+         "mpremark: warning: \"Nas=\" was found in no comment line to put back, in 1 file\n"},
+        {{"comment", "-f", "", "-o", "-", "a.mp"}, 0, "mpremark: warning: \"\" was found in no scanned object of 1 file\n"},
+        {{"comment", "-f", "Nas=", "-s", "poi", "-s", "polyline,polygon", "-o", "-", "a.mp"}, 0,
+         "mpremark: warning: --skip leaves out every kind of object: no line can move\n"},
+        // No FILE done: nothing to say of the fragment.
+        {{"comment", "-f", "nas=", "missing.mp"}, 1, "mpremark: missing.mp: File not found.\n"},
+        {{"comment", "-q", "-f", "nas=", "-o", "-", "a.mp"}, 0, ""},
+        {{"comment", "--quiet", "-f", "Nas=", "--skip=poi,polyline,polygon", "-o", "-", "a.mp"}, 0, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Arguments));
+        const TResult result = RunProgram(c.Arguments, folder);
+        EXPECT_EQ(result.Status, c.Status);
+        EXPECT_EQ(result.Err, c.Errors);
+        for (const char* name : {"a.mp_out.mp", "b.mp_out.mp"})
+            ::unlink((folder / name).c_str());
+    }
 }
 
 TEST(Cli, UsageErrorsExitWithTwo)

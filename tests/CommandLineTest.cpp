@@ -133,6 +133,42 @@ TEST(CommandLine, OutputAndStandardStreams)
     EXPECT_EQ(command.Files, (Args{"a", "-b", "--skip"}));
 }
 
+TEST(CommandLine, OptionsParseAsGetoptLongTakesThem)
+{
+    struct TCase {
+        Args Arguments;
+        Args Fragments;
+        bool Verbose, Quiet;
+        Args Files;
+        std::vector<std::size_t> Positions;  // of each FILE among the arguments
+    };
+    const TCase cases[] = {
+        // Grouped short options, the last one taking the value that follows
+        // or the rest of the group.
+        {{"comment", "-vf", "Nas=", "city.mp"}, {"Nas="}, true, false, {"city.mp"}, {3}},
+        {{"comment", "-vqfNas=", "city.mp"}, {"Nas="}, true, true, {"city.mp"}, {2}},
+        {{"comment", "-fNas=", "city.mp"}, {"Nas="}, false, false, {"city.mp"}, {2}},
+        // Unique prefixes of long options, with the value after "=" or apart.
+        {{"comment", "--frag", "Nas=", "--verb", "city.mp"}, {"Nas="}, true, false, {"city.mp"}, {4}},
+        {{"comment", "--fr=Nas=", "--q", "city.mp"}, {"Nas="}, false, true, {"city.mp"}, {3}},
+        // Options after operands, and "--" that ends them.
+        {{"comment", "a.mp", "-f", "Nas=", "b.mp", "-q"}, {"Nas="}, false, true, {"a.mp", "b.mp"}, {1, 4}},
+        {{"comment", "-f", "Nas=", "--", "-v", "--quiet", "-"}, {"Nas="}, false, false, {"-v", "--quiet", "-"},
+         {4, 5, 6}},
+        {{"-f", "-", "comment", "-", ""}, {"-"}, false, false, {"-", ""}, {3, 4}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Arguments));
+        const TCommandLine command = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(command.Pass, TPass::CommentOut);
+        EXPECT_EQ(command.Settings.Fragments, c.Fragments);
+        EXPECT_EQ(command.Verbose, c.Verbose);
+        EXPECT_EQ(command.Quiet, c.Quiet);
+        EXPECT_EQ(command.Files, c.Files);
+        EXPECT_EQ(command.FilePositions, c.Positions);
+    }
+}
+
 TEST(CommandLine, HelpAndVersionWinOverTheRest)
 {
     EXPECT_EQ(ParseCommandLine({"--help"}).Action, TCommandLine::TAction::Help);
@@ -148,15 +184,21 @@ TEST(CommandLine, UsageErrors)
         {{"remark", "-f", "x", "a"}, "unknown command 'remark'"},
         {{"comment", "a"}, "missing --fragment"},
         {{"comment", "-f", "x"}, "missing file operand"},
-        {{"comment", "a", "-f"}, "option '-f' requires an argument"},
+        {{"comment", "a", "-f"}, "option requires an argument -- 'f'"},
+        {{"comment", "a", "--fragment"}, "option '--fragment' requires an argument"},
+        {{"comment", "a", "--frag"}, "option '--fragment' requires an argument"},
         {{"comment", "-f", "x", "--skip", "Poi,Lines", "a"}, "invalid kind 'Lines'"},
         {{"comment", "-f", "x", "--skip", "poi", "--skip", ",polygon", "a"}, "invalid kind ''"},
         {{"comment", "-f", "x", "--skip", "poi,", "a"}, "invalid kind ''"},
         {{"comment", "-f", "x", "--skip", "roads", "a"}, "invalid kind 'roads'"},
         {{"comment", "-f", "x", "-o", "", "a"}, "needs a file name"},
-        {{"comment", "-f", "x", "--frag", "a"}, "unknown option '--frag'"},
-        {{"comment", "-f", "x", "-q", "a"}, "unknown option '-q'"},
-        {{"comment", "-f", "x", "--raw-fragment=yes", "a"}, "unknown option '--raw-fragment=yes'"},
+        // getopt's own errors, in its words.
+        {{"comment", "-f", "x", "--fragments", "a"}, "unrecognized option '--fragments'"},
+        {{"comment", "-f", "x", "-x", "a"}, "invalid option -- 'x'"},
+        {{"comment", "-f", "x", "-vx", "a"}, "invalid option -- 'x'"},
+        {{"comment", "-f", "x", "--ver", "a"}, "option '--ver' is ambiguous; possibilities: '--verbose' '--version'"},
+        {{"comment", "-f", "x", "--raw-fragment=yes", "a"}, "option '--raw-fragment' doesn't allow an argument"},
+        {{"comment", "-f", "x", "--quiet=1", "a"}, "option '--quiet' doesn't allow an argument"},
     };
     for (const auto& [args, message] : cases) {
         try {

@@ -244,7 +244,9 @@ TEST_P(HostileInput, BothPassesKeepEveryLineInBoundedMemory)
     TTempFolder maps, temp, io;
     c.Write(maps / "map.mp");
     const long boundKiB = (16 * MiB + 3 * c.LongestLine) / 1024;
-    const std::vector<std::string> options = {"-f", c.Fragment, "--skip=" + c.Skip};
+    // Warnings (a fragment that some maps hold nowhere) left out: standard
+    // error is to hold nothing.
+    const std::vector<std::string> options = {"-q", "-f", c.Fragment, "--skip=" + c.Skip};
     if (const std::optional<TReadingFault> fault = ReadingFault(ReadFile(maps / "map.mp"))) {
         // Text that reading would lose or join: both passes fail the file,
         // in bounded memory, and make nothing.

@@ -121,7 +121,7 @@ TEST(OutputNodes, ACharacterDeviceIsWrittenThroughNotReplaced)
     if (::mknod((folder / "sink").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
         GTEST_SKIP() << "cannot make a device node here: " << std::strerror(errno);
     const auto before = Snapshot(folder);
-    TLaunch launch = InFolder(folder, {"uncomment", "-f", "Nas=", "-o", "sink", "city.mp"});
+    TLaunch launch = InFolder(folder, {"uncomment", "-q", "-f", "Nas=", "-o", "sink", "city.mp"});
     launch.Errors = io / "stderr";
     EXPECT_EQ(Finish(Start(launch)), 0);
     EXPECT_EQ(ReadFile(launch.Errors), "");

@@ -99,6 +99,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     if (!severalFragments && !report.LinesMovedByFragment.empty())
         report.LinesMovedByFragment[0] = report.LinesMoved;
     pass.Close();
+    report.CodePage = pass.CodePage;
     if (options.Report)
         *options.Report = report;
 }

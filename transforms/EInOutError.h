@@ -38,6 +38,15 @@ public:
     const std::string& Path() const noexcept { return Path_; }
     // The line of a fault of the text; 0 for the other causes.
     std::uint64_t Line() const noexcept { return Line_; }
+    // What the path is, for a user who would not know it from its name
+    // ("the folder for held lines, set by TMPDIR"); empty for a file the
+    // user named.
+    const std::string& Role() const noexcept { return Role_; }
+    EInOutError& WithRole(std::string role)
+    {
+        Role_ = std::move(role);
+        return *this;
+    }
 
     static std::string MessageFor(TCause cause, int code, std::uint64_t line = 0);
 
@@ -48,6 +57,7 @@ private:
     int Code_;
     std::uint64_t Line_;
     std::string Path_;
+    std::string Role_;
 };
 
 // The text a user sees for an error message: the message with "." added when

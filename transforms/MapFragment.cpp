@@ -16,15 +16,20 @@ bool IsAscii(const std::string& text)
 }
 }  // namespace
 
-TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input)
+TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input, int* declaredCodePage)
 {
     TScanSettings forMap = settings;
     forMap.FragmentEncoding = TTextEncoding::Bytes;
+    if (declaredCodePage)
+        *declaredCodePage = -1;
     if (settings.FragmentEncoding == TTextEncoding::Bytes)
         return forMap;
-    // The map is looked at once, for the first fragment that needs it.
-    bool haveCodePage = false;
-    int codePage = 0;
+    // The map is looked at once, for the first fragment that needs it (or
+    // at once, when the caller asks what it declares).
+    bool haveCodePage = declaredCodePage != nullptr;
+    int codePage = haveCodePage ? ReadDeclaredCodePage(input) : 0;
+    if (declaredCodePage)
+        *declaredCodePage = codePage;
     for (std::string& fragment : forMap.Fragments) {
         if (IsAscii(fragment))
             continue;

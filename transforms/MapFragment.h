@@ -16,7 +16,8 @@ namespace mpremark {
 // look at the map. Throws EFragmentError when the text of any fragment
 // cannot be written in the map's code page (naming it, where there are
 // several). A pass calls it after opening its input and before creating any
-// file.
-TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input);
+// file. With codePage, the map's code page goes there (0: none declared),
+// looked for even where no fragment needs it; -1 for fragments of bytes.
+TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input, int* codePage = nullptr);
 
 }  // namespace mpremark

@@ -15,7 +15,7 @@ TPassFiles::TPassFiles(const std::string& inputPath, const TScanSettings& typedS
     : Files(options.Files ? *options.Files : SystemFiles()),
       HoldLimit(options.HoldLimit ? options.HoldLimit : THeldLines::DefaultMemoryLimit),
       Input(Files, inputPath, options.BlockSize),
-      Settings(SettingsForMap(typedSettings, Input)),
+      Settings(SettingsForMap(typedSettings, Input, options.Report ? &CodePage : nullptr)),
       Fragments(FragmentTestOf(Settings)),
       Output(Files, options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath, Input.File(),
              options.BlockSize)

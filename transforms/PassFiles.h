@@ -28,6 +28,9 @@ struct TPassFiles {
     // Bytes of held lines each holder of the pass keeps in memory.
     const std::size_t HoldLimit;
     TLineReader Input;
+    // The code page the map declares, looked for when a report is asked
+    // for (TPassReport::CodePage).
+    int CodePage = TPassReport::FragmentAsBytes;
     // The settings with the fragment as the bytes of the map's code page.
     const TScanSettings Settings;
     // Its fragments as the line tests take them, read by the passes from

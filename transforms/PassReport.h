@@ -24,6 +24,12 @@ struct TPassReport {
     // (TScanSettings::Fragments): each line is counted under the first fragment it
     // holds, so that one which moved nothing shows among several.
     std::vector<long long> LinesMovedByFragment;
+    // The code page the fragments were matched in: the one the map declares
+    // (MapCodePage.h), CodePageNotDeclared (0) when it declares none and
+    // they were taken as typed, FragmentAsBytes when they were bytes to
+    // begin with.
+    static constexpr int FragmentAsBytes = -1;
+    int CodePage = FragmentAsBytes;
 };
 
 }  // namespace mpremark

@@ -449,27 +449,43 @@ std::unique_ptr<TOutputFile> CreateUnnamedOutput(const std::string& path, unsign
 #endif
 }
 
+// What the folder of held lines is, for its errors.
+const char* const HeldLinesFolder = "the folder for held lines, set by TMPDIR";
+
+// What work returns, its errors saying that they are about the folder of
+// held lines.
+template <class TWork>
+auto InHeldLinesFolder(TWork&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (EInOutError& error) {
+        error.WithRole(HeldLinesFolder);
+        throw;
+    }
+}
+
 class TPosixScratch : public TScratchFile {
 public:
     // folder: where the file lies, to name it in errors, as it has no name.
     TPosixScratch(int fd, std::string folder) : Fd_(fd), Folder_(std::move(folder)) {}
     std::size_t Read(char* buffer, std::size_t size) override
     {
-        return ReadFromDescriptor(Fd_.Get(), buffer, size, Folder_);
+        return InHeldLinesFolder([&] { return ReadFromDescriptor(Fd_.Get(), buffer, size, Folder_); });
     }
     void Write(const char* data, std::size_t size) override
     {
-        WriteToDescriptor(Fd_.Get(), data, size, Folder_);
+        InHeldLinesFolder([&] { WriteToDescriptor(Fd_.Get(), data, size, Folder_); });
     }
     void Rewind() override
     {
         if (::lseek(Fd_.Get(), 0, SEEK_SET) < 0)
-            throw ErrorFromErrno(errno, Folder_);
+            throw ErrorFromErrno(errno, Folder_).WithRole(HeldLinesFolder);
     }
     void Clear() override
     {
         if (::ftruncate(Fd_.Get(), 0) != 0)
-            throw ErrorFromErrno(errno, Folder_);
+            throw ErrorFromErrno(errno, Folder_).WithRole(HeldLinesFolder);
         Rewind();
     }
 
@@ -610,7 +626,8 @@ std::unique_ptr<TScratchFile> TPosixFileSystem::CreateScratch()
     // An error names the folder, the scratch file having no name; its cause
     // is that of a file in it ("Invalid filename" for a missing folder).
     auto error = [&folder](int number) {
-        return EInOutError(ErrorFromErrno(number, folder + "/mpremark-scratch").Cause(), number, folder);
+        EInOutError failure(ErrorFromErrno(number, folder + "/mpremark-scratch").Cause(), number, folder);
+        return failure.WithRole(HeldLinesFolder);
     };
 #ifdef O_TMPFILE
     // Unnamed from the start: nothing else can open it, and it vanishes with

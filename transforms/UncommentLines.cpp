@@ -203,6 +203,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         report.LinesMovedByFragment[0] = report.LinesMoved;
 
     pass.Close();
+    report.CodePage = pass.CodePage;
     if (options.Report)
         *options.Report = report;
 }

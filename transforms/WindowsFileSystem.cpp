@@ -291,26 +291,46 @@ private:
     std::string Name_;
 };
 
+// What the folder of held lines is, for its errors (GetTempPathW takes it
+// from TMP, else TEMP).
+const char* const HeldLinesFolder = "the folder for held lines, set by TMP";
+
+// What work returns, its errors saying that they are about the folder of
+// held lines.
+template <class TWork>
+auto InHeldLinesFolder(TWork&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (EInOutError& error) {
+        error.WithRole(HeldLinesFolder);
+        throw;
+    }
+}
+
 class TWindowsScratch : public TScratchFile {
 public:
     // folder: where the file lies, to name it in errors.
     TWindowsScratch(HANDLE handle, std::string folder) : Handle_(handle), Folder_(std::move(folder)) {}
     std::size_t Read(char* buffer, std::size_t size) override
     {
-        return ReadFromHandle(Handle_.Get(), buffer, size, Folder_);
+        return InHeldLinesFolder([&] { return ReadFromHandle(Handle_.Get(), buffer, size, Folder_); });
     }
-    void Write(const char* data, std::size_t size) override { WriteToHandle(Handle_.Get(), data, size, Folder_); }
+    void Write(const char* data, std::size_t size) override
+    {
+        InHeldLinesFolder([&] { WriteToHandle(Handle_.Get(), data, size, Folder_); });
+    }
     void Rewind() override
     {
         LARGE_INTEGER start{};
         if (!::SetFilePointerEx(Handle_.Get(), start, nullptr, FILE_BEGIN))
-            throw ErrorFromWindows(::GetLastError(), Folder_);
+            throw ErrorFromWindows(::GetLastError(), Folder_).WithRole(HeldLinesFolder);
     }
     void Clear() override
     {
         Rewind();
         if (!::SetEndOfFile(Handle_.Get()))
-            throw ErrorFromWindows(::GetLastError(), Folder_);
+            throw ErrorFromWindows(::GetLastError(), Folder_).WithRole(HeldLinesFolder);
     }
 
 private:
@@ -581,7 +601,7 @@ std::unique_ptr<TScratchFile> TWindowsFileSystem::CreateScratch()
             return std::make_unique<TWindowsScratch>(handle, folderName);
         const DWORD error = ::GetLastError();
         if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == TNewNames::Attempts)
-            throw ErrorFromWindows(error, folderName);
+            throw ErrorFromWindows(error, folderName).WithRole(HeldLinesFolder);
     }
 }
 

@@ -20,16 +20,23 @@
 
 namespace mpremark::test {
 
-// "I/O error N" as the program says it, with the system's words for N in
-// the language the program, started with the test's environment, takes
-// from it.
-inline std::string IoErrorMessage(int code)
+// A message as the program says it, with the system's words for the error
+// number code after it, in the language the program, started with the
+// test's environment, takes from it: "Invalid filename (No such file or
+// directory)."
+inline std::string WithSystemWords(const std::string& message, int code)
 {
     const std::string before = std::setlocale(LC_ALL, nullptr);
     std::setlocale(LC_ALL, "");
     const std::string words = SystemErrorWords(code);
     std::setlocale(LC_ALL, before.c_str());
-    return "I/O error " + std::to_string(code) + (words.empty() ? "." : " (" + words + ").");
+    return message + (words.empty() ? "." : " (" + words + ").");
+}
+
+// "I/O error N" as the program says it.
+inline std::string IoErrorMessage(int code)
+{
+    return WithSystemWords("I/O error " + std::to_string(code), code);
 }
 
 struct TLaunch {
