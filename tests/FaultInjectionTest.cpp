@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -152,6 +153,43 @@ void OpenToAll(const TTempFolder& folder)
     ::chmod(folder.Path().c_str(), 0777);
 }
 
+// The program for a run that drops root: a copy in folder (mode 0755),
+// which nobody reaches where the build folder lies in a folder closed to
+// other users (a clone under /root). Empty, with why filled in, when nobody
+// cannot start even the copy.
+std::string ProgramForNobody(const TTempFolder& folder, std::string& why)
+{
+    const std::filesystem::path copy = folder.Path() / "mpremark";
+    std::error_code error;
+    std::filesystem::copy_file(Program, copy, error);
+    if (error) {
+        why = "cannot copy " + Program + " to " + copy.string() + ": " + error.message();
+        return "";
+    }
+    if (::chmod(folder.Path().c_str(), 0755) != 0 || ::chmod(copy.c_str(), 0755) != 0) {
+        why = "cannot open " + copy.string() + " to other users";
+        return "";
+    }
+    TLaunch probe;
+    probe.Program = copy.string();
+    probe.Arguments = {"--version"};
+    probe.Unprivileged = true;
+    // 127: the program was not started.
+    if (Finish(Start(probe)) != 127)
+        return copy.string();
+    why = "user nobody cannot start the program, not even its copy " + copy.string();
+    for (std::filesystem::path on = folder.Path(); !on.empty(); on = on.parent_path()) {
+        struct stat status {};
+        if (::stat(on.c_str(), &status) == 0 && (status.st_mode & S_IXOTH) == 0) {
+            why += ": " + on.string() + " is closed to other users (set TMPDIR to a folder all users reach)";
+            break;
+        }
+        if (on == on.root_path())
+            break;
+    }
+    return "";
+}
+
 struct TFaultCase {
     const char* Name;
     // Makes the files in the maps folder, and sets what the launch needs;
@@ -207,11 +245,14 @@ std::vector<TFaultCase> FaultCases()
         {"FullDiskAfterTheOutputWasFlushedWhileWritten", then(writeMap(ManyObjects(40 << 20)), limit(20 << 20)),
          {"map.mp"}, 1, fullDisk, {}},
         {"FullDiskWhileWritingTheSpillFile", then(writeBigObject(3 << 20), limit(1 << 20)), {"map.mp"}, 1,
-         "mpremark: {TMPDIR}: " + IoErrorMessage(EFBIG) + "\n", {}},
+         "mpremark: {TMPDIR} (the folder for held lines, set by TMPDIR): " + IoErrorMessage(EFBIG) + "\n", {}},
         {"SpillFolderMissing",
          then(writeBigObject(3 << 20),
               [](const TTempFolder& maps, TLaunch& launch) { launch.TempFolder = maps / "no-such-folder"; }),
-         {"map.mp"}, 1, "mpremark: {TMPDIR}: Invalid filename.\n", {}},
+         {"map.mp"}, 1,
+         "mpremark: {TMPDIR} (the folder for held lines, set by TMPDIR): " +
+             WithSystemWords("Invalid filename", ENOENT) + "\n",
+         {}},
         {"InputUnreadableMidRead",  // standard input is a folder: opened, then every read fails
          [](const TTempFolder& maps, TLaunch& launch) {
              WriteFile(maps / "out.mp", "earlier output\r\n");
@@ -226,7 +267,7 @@ std::vector<TFaultCase> FaultCases()
               }),
          {"map.mp"}, 1, "mpremark: map.mp: File access denied.\n", {}},
         {"OutputFolderMissing", writeMap(SmallMap), {"-o", "missing/out.mp", "map.mp"}, 1,
-         "mpremark: missing/out.mp: Invalid filename.\n", {}},
+         "mpremark: missing/out.mp: " + WithSystemWords("Invalid filename", ENOENT) + "\n", {}},
         {"OutputFolderReadOnly",
          then(writeMap(SmallMap),
               [](const TTempFolder& maps, TLaunch& launch) {
@@ -311,6 +352,13 @@ TEST_P(ProgramFault, RightMessageAndStatusNothingLostNothingLeft)
         launch.Errors = io / "stderr";
         launch.Arguments = {pass, "-f", "Nas="};
         c.Prepare(maps, launch);
+        std::optional<TTempFolder> programs;
+        if (launch.Unprivileged && ::geteuid() == 0) {
+            std::string why;
+            launch.Program = ProgramForNobody(programs.emplace(), why);
+            if (launch.Program.empty())
+                GTEST_SKIP() << why;
+        }
         launch.Arguments.insert(launch.Arguments.end(), c.Arguments.begin(), c.Arguments.end());
 
         std::map<std::string, std::string> expected = Snapshot(maps.Path());

@@ -22,14 +22,20 @@
 namespace mpremark::test {
 namespace {
 
-// "I/O error N" as the program says it, with the system's words for N.
-std::string IoErrorMessage(int code)
+// A message as the program says it, with the system's words for code.
+std::string WithSystemWords(const std::string& message, int code)
 {
     const std::string words = SystemErrorWords(code);
     EXPECT_FALSE(words.empty()) << "the system has no words for " << code;
     EXPECT_NE(words.back(), '.');
     EXPECT_EQ(words.find_first_of("\r\n"), std::string::npos);
-    return "I/O error " + std::to_string(code) + " (" + words + ").";
+    return message + " (" + words + ").";
+}
+
+// "I/O error N" as the program says it.
+std::string IoErrorMessage(int code)
+{
+    return WithSystemWords("I/O error " + std::to_string(code), code);
 }
 
 const std::string Program = MPREMARK_PROGRAM;
@@ -241,8 +247,8 @@ TEST(WindowsCommand, FailedFilesAreReportedByTheSystemsCodes)
     EXPECT_EQ(result.Out, "");
     EXPECT_EQ(result.Err,
               "mpremark: city.mp: File not found.\r\n"
-              "mpremark: maps\\x.mp: Invalid filename.\r\n"
-              "mpremark: maps/x.mp: Invalid filename.\r\n"
+              "mpremark: maps\\x.mp: " + WithSystemWords("Invalid filename", ERROR_PATH_NOT_FOUND) + "\r\n"
+              "mpremark: maps/x.mp: " + WithSystemWords("Invalid filename", ERROR_PATH_NOT_FOUND) + "\r\n"
               "mpremark: .: File access denied.\r\n");
     EXPECT_EQ(folder.Names(), (std::set<std::string>{"a.mp", "a.mp_out.mp", "b.mp", "b.mp_out.mp"}));
 }
@@ -280,7 +286,8 @@ TEST(WindowsCommand, CyrillicNamesAndFragment)
     WriteFile(folder / (city + ".mp"), in1251);
     WriteFile(folder / (city + "-1252.mp"), ImgId("CodePage=1252") + "[POI]\r\nLabel=x\r\n[END]\r\n");
     for (const char* pass : {"comment", "uncomment"}) {
-        const TResult result = RunProgram({pass, "-f", "Label=" + CafeUtf8, city + ".mp", city + "-1252.mp"}, folder);
+        const TResult result =
+            RunProgram({pass, "-q", "-f", "Label=" + CafeUtf8, city + ".mp", city + "-1252.mp"}, folder);
         EXPECT_EQ(result.Status, 1u) << pass;
         EXPECT_EQ(result.Err,
                   "mpremark: " + city + "-1252.mp: The fragment cannot be written in code page 1252.\r\n")
@@ -332,7 +339,7 @@ TEST(WindowsCommand, SeveralFragments)
     EXPECT_EQ(result.Status, 0u);
     EXPECT_EQ(result.Err, "mpremark: city.mp_out.mp -> city.mp_out.mp_out.mp: 3 lines put back into 2 objects (2 "
                           "with \"Nas=\", 1 with \"KOATUU=\"); scanned 2 objects (poi); skipped polyline, polygon: 0 "
-                          "commented lines with a fragment left alone\r\n");
+                          "commented lines with a fragment left alone; code page 1251\r\n");
     EXPECT_EQ(ReadFile(folder / "city.mp_out.mp_out.mp"), ReadFile(Data + "/city.uncomment-nas-koatuu.mp"));
 
     const std::string body = "[POI]\r\nLabel=" + Cafe1251 + "\r\nType=1\r\nName=x\r\n[END]\r\n";
@@ -445,7 +452,7 @@ TEST(WindowsCommand, WildcardsThroughCmd)
     for (const std::string& output : std::vector<std::string>{"B.MP_out.mp", Gorod + ".mp_out.mp"})
         EXPECT_EQ(ReadFile(folder / output), NasCommented) << output;
 
-    result = RunThroughCmd(L"uncomment -f Nas= tiles\\n37-0??.mp", folder);
+    result = RunThroughCmd(L"uncomment -q -f Nas= tiles\\n37-0??.mp", folder);
     EXPECT_EQ(result.Status, 0u);
     EXPECT_EQ(result.Err, "");
     std::set<std::string> tiles;
@@ -577,7 +584,7 @@ TEST(WindowsCommand, AnOutputNeverTakesAnotherFilesPlaceWhateverItsSpelling)
         WriteFile(folder / "b/x.mp", "; b\r\n" + MapWithNas);
         if (c.Arguments.size() == 2)
             WriteFile(folder / "b/x.mp_out.mp", "; b's earlier output\r\n");
-        std::vector<std::string> arguments = {"comment", "-f", "Nas="};
+        std::vector<std::string> arguments = {"comment", "-q", "-f", "Nas="};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         const TResult result = RunProgram(arguments, folder);
         EXPECT_EQ(result.Status, 1u);
@@ -635,10 +642,10 @@ TEST(WindowsCommand, TheNullDevice)
         EXPECT_EQ(result.Err, "") << device;
         EXPECT_EQ(folder.Names(), std::set<std::string>{"a.mp"}) << device;
     }
-    TResult result = RunThroughCmd(L"uncomment -f Nas= -o NUL a.mp", folder);
+    TResult result = RunThroughCmd(L"uncomment -q -f Nas= -o NUL a.mp", folder);
     EXPECT_EQ(result.Status, 0u);
     EXPECT_EQ(result.Err, "");
-    result = RunProgram({"comment", "-f", "Nas=", "-o", "-", "NUL"}, folder);
+    result = RunProgram({"comment", "-q", "-f", "Nas=", "-o", "-", "NUL"}, folder);
     EXPECT_EQ(result.Status, 0u);
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out, "");
