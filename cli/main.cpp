@@ -14,9 +14,9 @@
 
 #include <algorithm>
 #include <clocale>
-#include <new>
 #include <exception>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
