@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -110,6 +111,13 @@ TForm1::TForm1(QWidget* parent)
     for (const std::string& fragment : mpremark::FragmentSuggestions())
         FragmentBox->addItem(QString::fromStdString(fragment));
     FragmentBox->setCurrentIndex(-1);
+    // What is typed stays as typed. The completer's default ignores the
+    // letter case: the box would complete a typed "nas=" to the suggestion
+    // "Nas=", and put that in its place when the keyboard leaves the box (as
+    // for a click on a button), so that the pass would look for another
+    // fragment than the one typed. A suggestion now completes only what is
+    // typed in its own case.
+    FragmentBox->completer()->setCaseSensitivity(Qt::CaseSensitive);
 
     QWidget* previous = nullptr;
     for (const std::string& name : mpremark::FormTabSequence()) {
@@ -153,13 +161,20 @@ void TForm1::RunPass(mpremark::TPass pass)
     const std::optional<QString> path = ChooseFile();
     if (!path)
         return;
-    const std::optional<std::string> error =
+    using TOutcome = mpremark::TFormPassResult::TOutcome;
+    const mpremark::TFormPassResult result =
         mpremark::RunFormPass(pass, QFile::encodeName(*path).toStdString(), Controls());
-    if (error) {
-        ShowError(QString::fromLocal8Bit(*error));
+    switch (result.Outcome) {
+    case TOutcome::LinesMoved:
+        close();
+        return;
+    case TOutcome::NoLineMoved:
+        ShowMessage(QMessageBox::Warning, QString::fromLocal8Bit(result.Text));
+        return;
+    case TOutcome::Failed:
+        ShowMessage(QMessageBox::Critical, QString::fromLocal8Bit(result.Text));
         return;
     }
-    close();
 }
 
 mpremark::TFormControls TForm1::Controls() const
@@ -174,12 +189,13 @@ mpremark::TFormControls TForm1::Controls() const
     return controls;
 }
 
-void TForm1::ShowError(const QString& text)
+void TForm1::ShowMessage(QMessageBox::Icon icon, const QString& text)
 {
     // The title is given here and not as the application's display name,
     // which Qt would append to the window's own caption.
-    QMessageBox box(QMessageBox::Critical,
-                    ApplicationTitle(QCoreApplication::applicationFilePath()), text,
-                    QMessageBox::Ok, this);
+    QMessageBox box(icon, ApplicationTitle(QCoreApplication::applicationFilePath()), text, QMessageBox::Ok,
+                    this);
+    // A fragment or a path with "<" in it is shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }

@@ -5,6 +5,7 @@
 
 #include "FormPass.h"
 
+#include <QMessageBox>
 #include <QString>
 #include <QWidget>
 
@@ -43,9 +44,10 @@ private:
     void CommentOutButtonClick();
     void UncommentButtonClick();
 
-    // Asks for a file, runs the pass on it and closes the window; on an error
-    // shows it and leaves everything as it was.
+    // Asks for a file and runs the pass on it. When lines moved, closes the
+    // window; when none did, or on an error, says so and leaves everything
+    // as it was.
     void RunPass(mpremark::TPass pass);
     mpremark::TFormControls Controls() const;
-    void ShowError(const QString& text);
+    void ShowMessage(QMessageBox::Icon icon, const QString& text);
 };

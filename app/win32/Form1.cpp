@@ -290,10 +290,20 @@ std::optional<std::wstring> TForm1::ChooseFile()
 
 void TForm1::ShowError(const std::wstring& text)
 {
+    ShowMessageBox(text, MB_ICONERROR);
+}
+
+void TForm1::ShowWarning(const std::wstring& text)
+{
+    ShowMessageBox(text, MB_ICONWARNING);
+}
+
+void TForm1::ShowMessageBox(const std::wstring& text, UINT icon)
+{
     std::vector<wchar_t> path(32768, L'\0');
     const DWORD length = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
     const std::wstring title = ApplicationTitle(std::wstring(path.data(), length));
-    ::MessageBoxW(Handle_, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+    ::MessageBoxW(Handle_, text.c_str(), title.c_str(), MB_OK | icon);
 }
 
 LRESULT CALLBACK TForm1::WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -358,12 +368,19 @@ void TForm1::RunPass(mpremark::TPass pass)
     const std::optional<std::wstring> path = ChooseFile();
     if (!path)
         return;
-    const std::optional<std::string> error = mpremark::RunFormPass(pass, mpremark::Utf8FromWide(*path), Controls());
-    if (error) {
-        ShowError(mpremark::WideFromUtf8(*error));
+    using TOutcome = mpremark::TFormPassResult::TOutcome;
+    const mpremark::TFormPassResult result = mpremark::RunFormPass(pass, mpremark::Utf8FromWide(*path), Controls());
+    switch (result.Outcome) {
+    case TOutcome::LinesMoved:
+        ::DestroyWindow(Handle_);
+        return;
+    case TOutcome::NoLineMoved:
+        ShowWarning(mpremark::WideFromUtf8(result.Text));
+        return;
+    case TOutcome::Failed:
+        ShowError(mpremark::WideFromUtf8(result.Text));
         return;
     }
-    ::DestroyWindow(Handle_);
 }
 
 mpremark::TFormControls TForm1::Controls() const

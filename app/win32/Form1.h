@@ -56,8 +56,10 @@ protected:
     // Asks for the map file; nothing when the user cancels. Tests replace it
     // so that they need not drive the system's dialog.
     virtual std::optional<std::wstring> ChooseFile();
-    // Shows an error in the system's message box. Tests replace it too.
+    // Show an error, and a pass that moved no line, in the system's message
+    // box. Tests replace them too.
     virtual void ShowError(const std::wstring& text);
+    virtual void ShowWarning(const std::wstring& text);
 
 private:
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -65,10 +67,13 @@ private:
 
     void CommentOutButtonClick();
     void UncommentButtonClick();
-    // Asks for a file, runs the pass on it and closes the window; on an error
-    // shows it and leaves everything as it was.
+    // Asks for a file and runs the pass on it. When lines moved, closes the
+    // window; when none did, or on an error, says so and leaves everything
+    // as it was.
     void RunPass(mpremark::TPass pass);
     mpremark::TFormControls Controls() const;
+    // The message box captioned with the program's title.
+    void ShowMessageBox(const std::wstring& text, UINT icon);
 
     HWND Handle_ = nullptr;
     HFONT Font_ = nullptr;

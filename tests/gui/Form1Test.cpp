@@ -1,10 +1,12 @@
-// The main window: the passes run from its buttons, their errors, the file
-// dialog, the layout with its defaults, and the tab order. Each test works in
+// The main window: the passes run from its buttons, a pass that moved no
+// line, their errors, the typed fragment's letter case, the file dialog, the
+// layout with its defaults, and the tab order. Each test works in
 // a fresh temporary folder that is also the working directory, so that any
 // stray file a pass leaves is seen.
 
 #include "QtApplicationTitle.h"
 #include "CodePageMaps.h"
+#include "FileSystem.h"
 #include "Form1.h"
 #include "ModalResponder.h"
 
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <optional>
 #include <vector>
 
@@ -121,6 +124,41 @@ void SetChecked(QCheckBox* box, bool checked)
         box->click();
 }
 
+// Types text into a widget with key presses; QTest names the keys of ASCII
+// characters only, so the others go as keys that bring their text.
+void Type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// The system's words for one of its error numbers, as the boxes show them.
+QString Words(int code)
+{
+    return QString::fromLocal8Bit(mpremark::SystemErrorWords(code));
+}
+
+// What the core itself writes for these settings, into a folder of its own.
+QByteArray CoreOutput(int button, const QString& input, const QString& fragment, bool skipPoi, bool skipPolyline,
+                      bool skipPolygon)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return QByteArray();
+    mpremark::TScanSettings settings;
+    settings.Fragments = {fragment.toUtf8().toStdString()};
+    settings.Skip = {skipPoi, skipPolyline, skipPolygon};
+    mpremark::TPassOptions options;
+    options.OutputPath = QFile::encodeName(folder.filePath(QStringLiteral("expected.mp"))).toStdString();
+    mpremark::RunPass(button == CommentOut ? mpremark::TPass::CommentOut : mpremark::TPass::Uncomment,
+                      QFile::encodeName(input).toStdString(), settings, options);
+    return ReadAll(QString::fromStdString(options.OutputPath));
+}
+
 }  // namespace
 
 class TForm1Test : public QObject {
@@ -140,8 +178,9 @@ private slots:
         Folder_.reset();
     }
 
-    // A pass that succeeds writes what the core writes with the settings the
-    // controls show, leaves nothing else behind and closes the window.
+    // A pass that moves lines writes what the core writes with the settings
+    // the controls show, leaves nothing else behind and closes the window
+    // without a word.
     void passes_data()
     {
         QTest::addColumn<int>("button");
@@ -155,13 +194,10 @@ private slots:
         QTest::newRow("comment out, polylines only") << 1 << "Nas=" << true << false << true;
         QTest::newRow("comment out, polygons only") << 1 << "Nas=" << true << true << false;
         QTest::newRow("comment out, Cyrillic with blanks") << 1 << "Имя = " << false << true << true;
-        QTest::newRow("comment out, empty fragment") << 1 << "" << false << false << false;
         QTest::newRow("uncomment, boxes as at start") << 2 << "Nas=" << false << true << true;
         QTest::newRow("uncomment, every kind") << 2 << "Nas=" << false << false << false;
         QTest::newRow("uncomment, polylines only") << 2 << "Nas=" << true << false << true;
         QTest::newRow("uncomment, Cyrillic with blanks") << 2 << "Имя = " << false << false << true;
-        QTest::newRow("uncomment, every kind skipped") << 2 << "Nas=" << true << true << true;
-        QTest::newRow("uncomment, empty fragment") << 2 << "" << false << false << false;
     }
 
     void passes()
@@ -192,92 +228,186 @@ private slots:
         QCOMPARE(Entries(Folder_->path()),
                  QStringList({QStringLiteral("map.mp"), QStringLiteral("map.mp_out.mp")}));
 
-        // What the core itself writes for these settings.
-        QTemporaryDir expectedFolder;
-        QVERIFY(expectedFolder.isValid());
-        mpremark::TScanSettings settings;
-        settings.Fragments = {fragment.toUtf8().toStdString()};
-        settings.Skip = {skipPoi, skipPolyline, skipPolygon};
-        mpremark::TPassOptions options;
-        options.OutputPath = QFile::encodeName(expectedFolder.filePath(QStringLiteral("expected.mp")))
-                                 .toStdString();
-        mpremark::RunPass(button == CommentOut ? mpremark::TPass::CommentOut : mpremark::TPass::Uncomment,
-                          QFile::encodeName(input).toStdString(), settings, options);
-
-        QCOMPARE(ReadAll(input + QStringLiteral("_out.mp")),
-                 ReadAll(QString::fromStdString(options.OutputPath)));
+        const QByteArray output = ReadAll(input + QStringLiteral("_out.mp"));
+        QCOMPARE(output, CoreOutput(button, input, fragment, skipPoi, skipPolyline, skipPolygon));
+        QVERIFY(!output.isEmpty());
     }
 
-    // A fragment typed in the box is matched in the code page the map
-    // declares; one that the code page cannot hold is shown as an error,
-    // nothing is created and the window stays open.
-    void codePages_data()
+    // A pass that moves no line writes its output all the same, says so in a
+    // warning box with the fragment as typed (with real keys), the kinds
+    // scanned, the likeliest reason and the output's name, and leaves the
+    // window open as it was, for a corrected pass.
+    void noLineMoved_data()
     {
         QTest::addColumn<int>("button");
-        QTest::addColumn<int>("index");  // in CodePageCases()
-        const std::vector<mpremark::test::TCodePageCase> cases = mpremark::test::CodePageCases();
-        for (int button : {CommentOut, Uncomment})
-            for (int i = 0; i < static_cast<int>(cases.size()); ++i)
-                if (!cases[i].Raw)  // the window always takes text
-                    QTest::addRow("%s, %s", button == CommentOut ? "comment out" : "uncomment", cases[i].Name)
-                        << button << i;
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("skipPoi");
+        QTest::addColumn<bool>("skipPolyline");
+        QTest::addColumn<bool>("skipPolygon");
+        QTest::addColumn<QString>("text");  // before the line that names the output
+
+        QTest::newRow("comment out, the fragment in small letters")
+            << 1 << "nas=" << false << true << true
+            << "No line was commented out.\n"
+               "Fragment: \"nas=\"; kinds scanned: POI.\n"
+               "Letter case matters: type the fragment as the map writes it.";
+        QTest::newRow("comment out, the fragment only in a skipped kind")
+            << 1 << "Type=0x1" << false << true << true
+            << "No line was commented out.\n"
+               "Fragment: \"Type=0x1\"; kinds scanned: POI.\n"
+               "1 line with it stands in objects of kinds left alone: POLYLINE, POLYGON.";
+        QTest::newRow("comment out, empty fragment")
+            << 1 << "" << false << false << false
+            << "No line was commented out.\n"
+               "Fragment: \"\"; kinds scanned: POI, POLYLINE, POLYGON.\n"
+               "An empty fragment matches nothing.";
+        QTest::newRow("comment out, every kind skipped")
+            << 1 << "Nas=" << true << true << true
+            << "No line was commented out.\n"
+               "Fragment: \"Nas=\"; kinds scanned: no kind.\n"
+               "All kinds are skipped: untick one under \"Не сканировать:\".\n"
+               "3 lines with it stand in objects of kinds left alone: POI, POLYLINE, POLYGON.";
+        QTest::newRow("uncomment, every kind skipped")
+            << 2 << "Nas=" << true << true << true
+            << "No line was put back.\n"
+               "Fragment: \"Nas=\"; kinds scanned: no kind.\n"
+               "All kinds are skipped: untick one under \"Не сканировать:\".\n"
+               "3 commented lines with it stand before objects of kinds left alone: POI, POLYLINE, POLYGON.";
+        QTest::newRow("uncomment, empty fragment")
+            << 2 << "" << false << false << false
+            << "No line was put back.\n"
+               "Fragment: \"\"; kinds scanned: POI, POLYLINE, POLYGON.\n"
+               "An empty fragment matches nothing.";
+        QTest::newRow("uncomment, Cyrillic in small letters")
+            << 2 << "имя = " << false << false << true
+            << "No line was put back.\n"
+               "Fragment: \"имя = \"; kinds scanned: POI, POLYLINE.\n"
+               "Letter case and blanks matter: type the fragment as the map writes it (this one ends with a "
+               "blank).";
     }
 
-    void codePages()
+    void noLineMoved()
     {
         QFETCH(int, button);
-        QFETCH(int, index);
-        const mpremark::test::TCodePageCase c = mpremark::test::CodePageCases()[index];
+        QFETCH(QString, typed);
+        QFETCH(bool, skipPoi);
+        QFETCH(bool, skipPolyline);
+        QFETCH(bool, skipPolygon);
+        QFETCH(QString, text);
 
         const QString input = Folder_->filePath(QStringLiteral("map.mp"));
-        const std::string map = button == CommentOut ? CommentOutInput(c) : UncommentInput(c);
-        QVERIFY(WriteAll(input, QByteArray::fromStdString(map)));
+        const QString output = input + QStringLiteral("_out.mp");
+        QVERIFY(WriteAll(input, Map));
         TFormWithChosenFile form;
         form.Choice = input;
-        form.FragmentBox->setEditText(QString::fromStdString(c.Fragment));
+        SetChecked(form.SkipPoiBox, skipPoi);
+        SetChecked(form.SkipPolylineBox, skipPolyline);
+        SetChecked(form.SkipPolygonBox, skipPolygon);
         form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.FragmentBox->setFocus();
+        Type(QApplication::focusWidget(), typed);
+        QCOMPARE(form.FragmentBox->currentText(), typed);
 
-        TBoxRecorder box;
-        ButtonOf(form, button)->click();
+        {
+            // With the mouse, as a user does: the keyboard leaves the box.
+            TBoxRecorder box;
+            QTest::mouseClick(ButtonOf(form, button), Qt::LeftButton);
 
-        if (c.NotWritableIn) {
             QCOMPARE(box.Answered(), 1);
-            QCOMPARE(box.Shown.Text,
-                     QStringLiteral("The fragment cannot be written in code page %1.").arg(c.NotWritableIn));
-            QCOMPARE(box.Shown.Icon, QMessageBox::Critical);
-            QVERIFY(form.isVisible());
-            QCOMPARE(Entries(Folder_->path()), QStringList({QStringLiteral("map.mp")}));
-            QCOMPARE(form.FragmentBox->currentText(), QString::fromStdString(c.Fragment));
-            return;
+            QCOMPARE(box.Shown.Title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+            QCOMPARE(box.Shown.Icon, QMessageBox::Warning);
+            QCOMPARE(box.Shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+            QCOMPARE(box.Shown.Text, text + QStringLiteral("\nThe output file was still written:\n") + output);
         }
-        QCOMPARE(box.Answered(), 0);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.FragmentBox->currentText(), typed);
+        QCOMPARE(form.SkipPoiBox->isChecked(), skipPoi);
+        QCOMPARE(form.SkipPolylineBox->isChecked(), skipPolyline);
+        QCOMPARE(form.SkipPolygonBox->isChecked(), skipPolygon);
+        QCOMPARE(Entries(Folder_->path()), QStringList({QStringLiteral("map.mp"), QStringLiteral("map.mp_out.mp")}));
+        QCOMPARE(ReadAll(output), CoreOutput(button, input, typed, skipPoi, skipPolyline, skipPolygon));
+
+        // Corrected, the next pass moves lines and closes the window.
+        form.FragmentBox->setEditText(QStringLiteral("Nas="));
+        SetChecked(form.SkipPoiBox, false);
+        TBoxRecorder secondBox;
+        ButtonOf(form, button)->click();
+        QCOMPARE(secondBox.Answered(), 0);
         QVERIFY(!form.isVisible());
-        const std::string expected = button == CommentOut ? CommentOutExpected(c) : UncommentExpected(c);
-        QCOMPARE(ReadAll(input + QStringLiteral("_out.mp")), QByteArray::fromStdString(expected));
+        QCOMPARE(ReadAll(output), CoreOutput(button, input, QStringLiteral("Nas="), false, skipPolyline, skipPolygon));
+    }
+
+    // What is typed in the fragment's box stays in its letter case, also
+    // when the keyboard leaves the box (where a combo box would put the
+    // suggestion it matches in any case in its place); a suggestion
+    // completes only what is typed in its own case.
+    void typedFragmentKeepsItsCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("small letters") << "nas=" << "nas=";
+        QTest::newRow("capitals") << "NAS=" << "NAS=";
+        QTest::newRow("a suggestion in another case") << "Koatuu=" << "Koatuu=";
+        QTest::newRow("a suggestion as it is") << "ukrainian=" << "ukrainian=";
+        QTest::newRow("the start of a suggestion, completed") << "Nas" << "Nas=";
+        QTest::newRow("Cyrillic") << "имя=" << "имя=";
+    }
+
+    void typedFragmentKeepsItsCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+
+        TForm1 form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(Control(QApplication::focusWidget()), form.FragmentBox);
+        Type(QApplication::focusWidget(), typed);
+        QCOMPARE(form.FragmentBox->currentText(), shown);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(Control(QApplication::focusWidget()), form.CommentOutButton);
+        QCOMPARE(form.FragmentBox->currentText(), shown);
+        QCOMPARE(form.FragmentBox->count(), 4);  // nothing added to the list
     }
 
     // A file error shows the message in a critical box captioned with the
-    // program's title; nothing is created, the window stays open as it was,
-    // and the next pass runs.
+    // program's title, and below it the file it is about; nothing is
+    // created, the window stays open as it was, and the next pass runs.
     void errors_data()
     {
         QTest::addColumn<int>("button");
-        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("name");     // of the map chosen
+        QTest::addColumn<QString>("blocker");  // a folder made first; empty: none
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("about");    // the file the box names
 
-        QTest::newRow("comment out, missing file") << 1 << "absent.mp" << "File not found.";
-        QTest::newRow("comment out, missing folder") << 1 << "absent/map.mp" << "Invalid filename.";
-        QTest::newRow("uncomment, missing file") << 2 << "absent.mp" << "File not found.";
-        QTest::newRow("uncomment, missing folder") << 2 << "absent/map.mp" << "Invalid filename.";
+        const QString invalid = QStringLiteral("Invalid filename (%1).").arg(Words(ENOENT));
+        const QString isFolder = QStringLiteral("I/O error %1 (%2).").arg(EISDIR).arg(Words(EISDIR));
+        QTest::newRow("comment out, missing file") << 1 << "absent.mp" << "" << "File not found." << "absent.mp";
+        QTest::newRow("comment out, missing folder") << 1 << "absent/map.mp" << "" << invalid << "absent/map.mp";
+        QTest::newRow("comment out, a folder at the output's name")
+            << 1 << "map.mp" << "map.mp_out.mp" << isFolder << "map.mp_out.mp";
+        QTest::newRow("uncomment, missing file") << 2 << "absent.mp" << "" << "File not found." << "absent.mp";
+        QTest::newRow("uncomment, missing folder") << 2 << "absent/map.mp" << "" << invalid << "absent/map.mp";
+        QTest::newRow("uncomment, a folder at the output's name")
+            << 2 << "map.mp" << "map.mp_out.mp" << isFolder << "map.mp_out.mp";
     }
 
     void errors()
     {
         QFETCH(int, button);
         QFETCH(QString, name);
+        QFETCH(QString, blocker);
         QFETCH(QString, message);
+        QFETCH(QString, about);
 
         const QString input = Folder_->filePath(name);
+        if (!blocker.isEmpty()) {
+            QVERIFY(WriteAll(input, Map));
+            QVERIFY(QDir(Folder_->path()).mkdir(blocker));
+        }
+        const QStringList before = Entries(Folder_->path());
         TFormWithChosenFile form;
         form.Choice = input;
         form.FragmentBox->setEditText(QStringLiteral("KOATUU="));
@@ -291,26 +421,31 @@ private slots:
             QCOMPARE(box.Answered(), 1);
             QCOMPARE(box.Shown.Title, ApplicationTitle(QCoreApplication::applicationFilePath()));
             QVERIFY(!box.Shown.Title.isEmpty());
-            QCOMPARE(box.Shown.Text, message);
+            QCOMPARE(box.Shown.Text, message + QStringLiteral("\n") + Folder_->filePath(about));
             QCOMPARE(box.Shown.Icon, QMessageBox::Critical);
             QCOMPARE(box.Shown.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
         QVERIFY(form.isVisible());
         QCOMPARE(form.windowTitle(), QStringLiteral("Ремарщик :)"));
-        QCOMPARE(Entries(Folder_->path()), QStringList());
+        QCOMPARE(Entries(Folder_->path()), before);
         QCOMPARE(form.FragmentBox->currentText(), QStringLiteral("KOATUU="));
         QVERIFY(form.SkipPoiBox->isChecked());
         QVERIFY(form.SkipPolylineBox->isChecked());
         QVERIFY(form.SkipPolygonBox->isChecked());
 
-        // Ready for another pass: with the file there, the same click works.
+        // Ready for another pass: with the file there and the way clear, the
+        // same click moves lines.
+        if (!blocker.isEmpty())
+            QVERIFY(QDir(Folder_->path()).rmdir(blocker));
         QVERIFY(QDir(Folder_->path()).mkpath(QFileInfo(input).path()));
         QVERIFY(WriteAll(input, Map));
+        form.FragmentBox->setEditText(QStringLiteral("Nas="));
+        SetChecked(form.SkipPoiBox, false);
         TBoxRecorder secondBox;
         ButtonOf(form, button)->click();
         QCOMPARE(secondBox.Answered(), 0);
         QVERIFY(!form.isVisible());
-        QVERIFY(QFile::exists(input + QStringLiteral("_out.mp")));
+        QVERIFY(QFileInfo(input + QStringLiteral("_out.mp")).isFile());
     }
 
     // A map whose text reading would lose or join fails with its line: the
@@ -346,7 +481,7 @@ private slots:
         TBoxRecorder box;
         ButtonOf(form, button)->click();
         QCOMPARE(box.Answered(), 1);
-        QCOMPARE(box.Shown.Text, message);
+        QCOMPARE(box.Shown.Text, message + QStringLiteral("\n") + input);
         QVERIFY(form.isVisible());
         QCOMPARE(Entries(Folder_->path()), QStringList({QStringLiteral("map.mp")}));
     }
@@ -403,7 +538,8 @@ private slots:
 
             QCOMPARE(dialog.Answered(), 1);
             QCOMPARE(box.Answered(), 1);
-            QCOMPARE(box.Shown.Text, QStringLiteral("File not found."));
+            QCOMPARE(box.Shown.Text,
+                     QStringLiteral("File not found.\n") + Folder_->filePath(QStringLiteral("typed.mp")));
             QVERIFY(form.isVisible());
             QCOMPARE(Entries(Folder_->path()), QStringList());
         }

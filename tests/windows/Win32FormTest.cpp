@@ -1,11 +1,13 @@
 // The Windows main window, in process: built as the layout says at two
 // screen densities, keyboard order, both passes with the file dialog
-// replaced, the fragment through each map's code page, and errors with the
-// message box replaced.
+// replaced, the fragment through each map's code page, a pass that moved no
+// line and errors with the message box replaced; and the program's --help
+// and --version.
 
 #include "Form1.h"
 #include "CodePageMaps.h"
 #include "FormLayout.h"
+#include "ProgramOptions.h"
 #include "WindowMessages.h"
 #include "WindowsTestFolder.h"
 
@@ -23,8 +25,9 @@ using test::ReadFile;
 using test::TTempFolder;
 using test::WriteFile;
 
-// The window with the file dialog and the message box replaced: the dialog
-// gives Choice (nothing: cancelled), the box records what it was asked.
+// The window with the file dialog and the message boxes replaced: the
+// dialog gives Choice (nothing: cancelled), the boxes record what they were
+// asked.
 class TTestForm : public TForm1 {
 public:
     using TForm1::TForm1;
@@ -32,6 +35,7 @@ public:
     std::optional<std::wstring> Choice;
     int Asked = 0;
     std::vector<std::wstring> Errors;
+    std::vector<std::wstring> Warnings;
 
 protected:
     std::optional<std::wstring> ChooseFile() override
@@ -40,7 +44,29 @@ protected:
         return Choice;
     }
     void ShowError(const std::wstring& text) override { Errors.push_back(text); }
+    void ShowWarning(const std::wstring& text) override { Warnings.push_back(text); }
 };
+
+// The system's words for one of its error numbers, as the boxes show them.
+std::wstring Words(DWORD code)
+{
+    return WideFromUtf8(SystemErrorWords(static_cast<int>(code)));
+}
+
+// What the core writes for these settings, beside the map.
+std::string CoreOutput(TPass pass, const TTempFolder& folder, const std::wstring& fragment, bool skipPoi,
+                       bool skipPolyline, bool skipPolygon)
+{
+    TScanSettings settings;
+    settings.Fragments = {Utf8FromWide(fragment)};
+    settings.Skip = {skipPoi, skipPolyline, skipPolygon};
+    TPassOptions options;
+    options.OutputPath = folder / "expected.mp";
+    RunPass(pass, folder / "map.mp", settings, options);
+    const std::string output = ReadFile(folder / "expected.mp");
+    std::filesystem::remove(test::PathOf(folder / "expected.mp"));
+    return output;
+}
 
 std::wstring TextOf(HWND window)
 {
@@ -339,12 +365,9 @@ TEST_F(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
     const TCase cases[] = {
         {"comment out, boxes as at start", &TForm1::CommentOutButton, L"Nas=", false, true, true, TPass::CommentOut},
         {"comment out, every kind", &TForm1::CommentOutButton, L"Nas=", false, false, false, TPass::CommentOut},
-        {"comment out, polylines only", &TForm1::CommentOutButton, L"KOATUU=", true, false, true, TPass::CommentOut},
-        {"comment out, blanks kept", &TForm1::CommentOutButton, L"Nas=1 ", false, false, false, TPass::CommentOut},
+        {"comment out, polylines only", &TForm1::CommentOutButton, L"Nas=", true, false, true, TPass::CommentOut},
         {"uncomment, boxes as at start", &TForm1::UncommentButton, L"Nas=", false, true, true, TPass::Uncomment},
         {"uncomment, polygons only", &TForm1::UncommentButton, L"Nas=", true, true, false, TPass::Uncomment},
-        {"uncomment, every kind skipped", &TForm1::UncommentButton, L"Nas=", true, true, true, TPass::Uncomment},
-        {"uncomment, empty fragment", &TForm1::UncommentButton, L"", false, false, false, TPass::Uncomment},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -362,17 +385,97 @@ TEST_F(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
 
         EXPECT_EQ(form.Asked, 1);
         EXPECT_TRUE(form.Errors.empty());
+        EXPECT_TRUE(form.Warnings.empty());
         EXPECT_FALSE(form.IsOpen());
         EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "map.mp_out.mp"}));
-        // What the core writes with these settings.
-        TScanSettings settings;
-        settings.Fragments = {Utf8FromWide(c.Fragment)};
-        settings.Skip = {c.SkipPoi, c.SkipPolyline, c.SkipPolygon};
-        TPassOptions options;
-        options.OutputPath = folder / "expected.mp";
-        RunPass(c.Pass, folder / "map.mp", settings, options);
-        EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"), ReadFile(folder / "expected.mp"));
+        EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"),
+                  CoreOutput(c.Pass, folder, c.Fragment, c.SkipPoi, c.SkipPolyline, c.SkipPolygon));
         EXPECT_NE(ReadFile(folder / "map.mp_out.mp"), Map);
+    }
+}
+
+// A pass that moved no line writes its output all the same, says so in a
+// warning with the fragment as typed, the kinds scanned, the likeliest
+// reason and the output's name, and leaves the window open as it was, for a
+// corrected pass.
+TEST_F(Win32FormTest, APassThatMovesNoLineWarnsAndTheWindowStaysAsItWas)
+{
+    struct TCase {
+        const char* Name;
+        bool CommentOut;
+        const wchar_t* Fragment;
+        bool SkipPoi, SkipPolyline, SkipPolygon;
+        const wchar_t* Text;  // before the line that names the output
+    };
+    const TCase cases[] = {
+        {"comment out, the fragment in small letters", true, L"nas=", false, true, true,
+         L"No line was commented out.\n"
+         L"Fragment: \"nas=\"; kinds scanned: POI.\n"
+         L"Letter case matters: type the fragment as the map writes it."},
+        {"comment out, the fragment only in a skipped kind", true, L"Type=0x1", false, true, true,
+         L"No line was commented out.\n"
+         L"Fragment: \"Type=0x1\"; kinds scanned: POI.\n"
+         L"1 line with it stands in objects of kinds left alone: POLYLINE, POLYGON."},
+        {"comment out, a blank typed at the end", true, L"Nas=1 ", false, false, false,
+         L"No line was commented out.\n"
+         L"Fragment: \"Nas=1 \"; kinds scanned: POI, POLYLINE, POLYGON.\n"
+         L"Letter case and blanks matter: type the fragment as the map writes it (this one ends with a blank)."},
+        {"comment out, empty fragment", true, L"", false, false, false,
+         L"No line was commented out.\n"
+         L"Fragment: \"\"; kinds scanned: POI, POLYLINE, POLYGON.\n"
+         L"An empty fragment matches nothing."},
+        {"uncomment, every kind skipped", false, L"Nas=", true, true, true,
+         L"No line was put back.\n"
+         L"Fragment: \"Nas=\"; kinds scanned: no kind.\n"
+         L"All kinds are skipped: untick one under \"Не сканировать:\".\n"
+         L"3 commented lines with it stand before objects of kinds left alone: POI, POLYLINE, POLYGON."},
+        {"uncomment, empty fragment", false, L"", false, false, false,
+         L"No line was put back.\n"
+         L"Fragment: \"\"; kinds scanned: POI, POLYLINE, POLYGON.\n"
+         L"An empty fragment matches nothing."},
+        {"uncomment, the fragment only before a skipped kind", false, L"KOATUU=", false, true, true,
+         L"No line was put back.\n"
+         L"Fragment: \"KOATUU=\"; kinds scanned: POI.\n"
+         L"1 commented line with it stands before objects of kinds left alone: POLYLINE, POLYGON."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder folder;
+        WriteFile(folder / "map.mp", Map);
+        TTestForm form(96);
+        form.Choice = WideFromUtf8(folder / "map.mp");
+        ::SetWindowTextW(form.FragmentBox, c.Fragment);
+        SetChecked(form.SkipPoiBox, c.SkipPoi);
+        SetChecked(form.SkipPolylineBox, c.SkipPolyline);
+        SetChecked(form.SkipPolygonBox, c.SkipPolygon);
+        form.Show(SW_SHOWNORMAL);
+        const HWND button = c.CommentOut ? form.CommentOutButton : form.UncommentButton;
+        const TPass pass = c.CommentOut ? TPass::CommentOut : TPass::Uncomment;
+
+        Press(button);
+
+        EXPECT_TRUE(form.Errors.empty());
+        ASSERT_EQ(form.Warnings.size(), 1u);
+        EXPECT_EQ(form.Warnings[0], std::wstring(c.Text) + L"\nThe output file was still written:\n" +
+                                        WideFromUtf8(folder / "map.mp_out.mp"));
+        EXPECT_TRUE(form.IsOpen());
+        EXPECT_EQ(TextOf(form.FragmentBox), c.Fragment);
+        EXPECT_EQ(IsChecked(form.SkipPoiBox), c.SkipPoi);
+        EXPECT_EQ(IsChecked(form.SkipPolylineBox), c.SkipPolyline);
+        EXPECT_EQ(IsChecked(form.SkipPolygonBox), c.SkipPolygon);
+        EXPECT_EQ(folder.Names(), (std::set<std::string>{"map.mp", "map.mp_out.mp"}));
+        EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"),
+                  CoreOutput(pass, folder, c.Fragment, c.SkipPoi, c.SkipPolyline, c.SkipPolygon));
+
+        // Corrected, the next pass moves lines and closes the window.
+        ::SetWindowTextW(form.FragmentBox, L"Nas=");
+        SetChecked(form.SkipPoiBox, false);
+        Press(button);
+        EXPECT_EQ(form.Warnings.size(), 1u);
+        EXPECT_TRUE(form.Errors.empty());
+        EXPECT_FALSE(form.IsOpen());
+        EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"),
+                  CoreOutput(pass, folder, L"Nas=", false, c.SkipPolyline, c.SkipPolygon));
     }
 }
 
@@ -398,7 +501,8 @@ TEST_F(Win32FormTest, TheFragmentIsMatchedInEachMapsCodePage)
             if (c.NotWritableIn) {
                 ASSERT_EQ(form.Errors.size(), 1u);
                 EXPECT_EQ(form.Errors[0], L"The fragment cannot be written in code page " +
-                                              std::to_wstring(c.NotWritableIn) + L".");
+                                              std::to_wstring(c.NotWritableIn) + L".\n" +
+                                              WideFromUtf8(folder / "map.mp"));
                 EXPECT_TRUE(form.IsOpen());
                 EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
                 continue;
@@ -448,7 +552,7 @@ TEST_F(Win32FormTest, AMapThatDeclaresNoCodePageGetsTheSystemsOne)
         if (c.InMap.empty()) {
             ASSERT_EQ(form.Errors.size(), 1u);
             EXPECT_EQ(form.Errors[0], L"The fragment cannot be written in the system's ANSI code page " +
-                                          std::to_wstring(::GetACP()) + L".");
+                                          std::to_wstring(::GetACP()) + L".\n" + WideFromUtf8(folder / "map.mp"));
             EXPECT_TRUE(form.IsOpen());
             EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
             continue;
@@ -485,30 +589,46 @@ TEST_F(Win32FormTest, AMapThatReadingWouldDamageIsShownAndNothingIsMade)
             form.Show(SW_SHOWNORMAL);
             Press(commentOut ? form.CommentOutButton : form.UncommentButton);
             ASSERT_EQ(form.Errors.size(), 1u);
-            EXPECT_EQ(form.Errors[0], c.Message);
+            EXPECT_EQ(form.Errors[0], c.Message + (L"\n" + WideFromUtf8(folder / "map.mp")));
             EXPECT_TRUE(form.IsOpen());
             EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
         }
     }
 }
 
-TEST_F(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
+// The error box: the message, with the system's words for the numbered
+// errors, and below it the file the error is about.
+TEST_F(Win32FormTest, AnErrorIsShownWithItsFileAndTheWindowStaysAsItWasForTheNextPass)
 {
     struct TCase {
         const char* Name;
         bool CommentOut;
-        const char* File;
-        const wchar_t* Message;
+        const char* File;     // the map chosen
+        const char* Blocker;  // a folder made first; empty: none
+        std::wstring Message;
+        const char* About;  // the file the box names
     };
+    const std::wstring invalid = L"Invalid filename (" + Words(ERROR_PATH_NOT_FOUND) + L").";
     const TCase cases[] = {
-        {"comment out, missing file", true, "absent.mp", L"File not found."},
-        {"comment out, missing folder", true, "absent\\map.mp", L"Invalid filename."},
-        {"uncomment, missing file", false, "absent.mp", L"File not found."},
-        {"uncomment, missing folder", false, "absent\\map.mp", L"Invalid filename."},
+        {"comment out, missing file", true, "absent.mp", "", L"File not found.", "absent.mp"},
+        {"comment out, missing folder", true, "absent\\map.mp", "", invalid, "absent\\map.mp"},
+        {"comment out, a folder at the output's name", true, "map.mp", "map.mp_out.mp", L"File access denied.",
+         "map.mp_out.mp"},
+        {"uncomment, missing file", false, "absent.mp", "", L"File not found.", "absent.mp"},
+        {"uncomment, missing folder", false, "absent\\map.mp", "", invalid, "absent\\map.mp"},
+        {"uncomment, a folder at the output's name", false, "map.mp", "map.mp_out.mp", L"File access denied.",
+         "map.mp_out.mp"},
     };
+    ASSERT_FALSE(Words(ERROR_PATH_NOT_FOUND).empty()) << "the system has words for its error numbers";
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TTempFolder folder;
+        const bool blocked = *c.Blocker != '\0';
+        if (blocked) {
+            WriteFile(folder / c.File, Map);
+            std::filesystem::create_directory(test::PathOf(folder / c.Blocker));
+        }
+        const std::set<std::string> before = folder.Names();
         TTestForm form(96);
         form.Choice = WideFromUtf8(folder / c.File);
         ::SetWindowTextW(form.FragmentBox, L"KOATUU=");
@@ -519,19 +639,25 @@ TEST_F(Win32FormTest, AnErrorIsShownAndTheWindowStaysAsItWasForTheNextPass)
         Press(button);
 
         ASSERT_EQ(form.Errors.size(), 1u);
-        EXPECT_EQ(form.Errors[0], c.Message);
+        EXPECT_EQ(form.Errors[0], c.Message + L"\n" + WideFromUtf8(folder / c.About));
+        EXPECT_TRUE(form.Warnings.empty());
         EXPECT_TRUE(form.IsOpen());
-        EXPECT_TRUE(folder.Names().empty());
+        EXPECT_EQ(folder.Names(), before);
         EXPECT_EQ(TextOf(form.FragmentBox), L"KOATUU=");
         EXPECT_TRUE(IsChecked(form.SkipPoiBox));
         EXPECT_TRUE(IsChecked(form.SkipPolylineBox));
         EXPECT_TRUE(IsChecked(form.SkipPolygonBox));
 
-        // With the file there, the same click works.
+        // With the file there and the way clear, the same click moves lines.
+        if (blocked)
+            std::filesystem::remove(test::PathOf(folder / c.Blocker));
         std::filesystem::create_directories(test::PathOf(folder / c.File).parent_path());
         WriteFile(folder / c.File, Map);
+        ::SetWindowTextW(form.FragmentBox, L"Nas=");
+        SetChecked(form.SkipPoiBox, false);
         Press(button);
         EXPECT_EQ(form.Errors.size(), 1u);
+        EXPECT_TRUE(form.Warnings.empty());
         EXPECT_FALSE(form.IsOpen());
         EXPECT_EQ(ReadFile(folder / (std::string(c.File) + "_out.mp")).empty(), false);
     }
@@ -548,6 +674,89 @@ TEST_F(Win32FormTest, CancelInTheDialogDoesNothing)
     EXPECT_TRUE(form.Errors.empty());
     EXPECT_TRUE(form.IsOpen());
     EXPECT_TRUE(folder.Names().empty());
+}
+
+// A handle of the test's, closed with the object.
+class THandle {
+public:
+    explicit THandle(HANDLE handle) : Handle_(handle) {}
+    ~THandle()
+    {
+        if (Handle_ != INVALID_HANDLE_VALUE && Handle_ != nullptr)
+            ::CloseHandle(Handle_);
+    }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    HANDLE Get() const { return Handle_; }
+
+private:
+    HANDLE Handle_;
+};
+
+// text with CR LF for each LF.
+std::string WithCrLf(const std::string& text)
+{
+    std::string lines;
+    for (const char c : text)
+        lines += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return lines;
+}
+
+// The program with one option and its standard output and error in files:
+// it writes its text there, makes no window and exits 0.
+TEST(Win32ProgramOptions, HelpAndVersionGoToTheStandardOutputGiven)
+{
+    struct TCase {
+        const wchar_t* Option;
+        std::string Out;
+    };
+    const TCase cases[] = {
+        {L"--version", WithCrLf(ProgramVersionText())},
+        {L"--help", WithCrLf(ProgramHelpText())},
+        {L"-h", WithCrLf(ProgramHelpText())},
+    };
+    EXPECT_EQ(ProgramVersionText(), "mpremark-gui " MPREMARK_VERSION "\n");
+    const std::wstring program = WideFromUtf8(MPREMARK_GUI_PROGRAM);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(Utf8FromWide(c.Option));
+        TTempFolder folder;
+        SECURITY_ATTRIBUTES inherited = {sizeof inherited, nullptr, TRUE};
+        const auto created = [&](const char* name) {
+            return ::CreateFileW(WideFromUtf8(folder / name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited,
+                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        };
+        PROCESS_INFORMATION process = {};
+        {
+            const THandle out(created("out"));
+            const THandle err(created("err"));
+            ASSERT_NE(out.Get(), INVALID_HANDLE_VALUE);
+            ASSERT_NE(err.Get(), INVALID_HANDLE_VALUE);
+            STARTUPINFOW startup = {};
+            startup.cb = sizeof startup;
+            startup.dwFlags = STARTF_USESTDHANDLES;
+            startup.hStdInput = nullptr;
+            startup.hStdOutput = out.Get();
+            startup.hStdError = err.Get();
+            std::wstring commandLine = L"\"" + program + L"\" " + c.Option;
+            ASSERT_TRUE(::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                         folder.Path().wstring().c_str(), &startup, &process))
+                << "error " << ::GetLastError();
+        }
+        const THandle thread(process.hThread);
+        const THandle running(process.hProcess);
+        // Bounded, so that a window opened instead does not hold the tests.
+        if (::WaitForSingleObject(running.Get(), 60000) != WAIT_OBJECT_0) {
+            ::TerminateProcess(running.Get(), 99);
+            ::WaitForSingleObject(running.Get(), INFINITE);
+            ADD_FAILURE() << "the program did not end: it opened its window";
+            continue;
+        }
+        DWORD status = 0;
+        ASSERT_TRUE(::GetExitCodeProcess(running.Get(), &status));
+        EXPECT_EQ(status, 0u);
+        EXPECT_EQ(ReadFile(folder / "out"), c.Out);
+        EXPECT_EQ(ReadFile(folder / "err"), "");
+    }
 }
 
 TEST(Win32ApplicationTitle, TheProgramsNameWithTheSystemsLowerCase)

@@ -12,6 +12,11 @@
 # 2. Press the second button and name a missing file: the error box comes,
 #    the window stays; pressing the button again offers the same name, and
 #    Enter gives the box again; Alt+F4 then ends the program.
+# 3. Type the fragment in small letters and press the first button: no
+#    line moves, the warning box comes, the output is written and the
+#    window stays; the same again gives the box again; the fragment typed
+#    anew in its case, the pass moves the lines and the program ends with
+#    status 0.
 #
 # It moves the pointer and types, so it runs only on a display of its own:
 # the one scripts/check-windows starts (Xvfb) and names in
@@ -116,6 +121,8 @@ windows_path() {
 
 printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n[POI]\r\nType=0x2f00\r\nNas=11\r\nLabel=Cafe\r\n[END]\r\n[POLYLINE]\r\nType=0x1\r\nNas=21\r\n[END]\r\n' > "$folder/map.mp"
 expected=$(printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n; Nas=11\r\n[POI]\r\nType=0x2f00\r\nLabel=Cafe\r\n[END]\r\n; Nas=21\r\n[POLYLINE]\r\nType=0x1\r\n[END]\r\n' | od -An -tx1)
+# With the boxes as at start: point objects only.
+expected_poi=$(printf '[IMG ID]\r\nName=Test\r\n[END-IMG ID]\r\n; Nas=11\r\n[POI]\r\nType=0x2f00\r\nLabel=Cafe\r\n[END]\r\n[POLYLINE]\r\nType=0x1\r\nNas=21\r\n[END]\r\n' | od -An -tx1)
 cd "$folder"
 
 echo "== a fragment typed at once, POLYLINE's square, the first button, the map's path in the dialog"
@@ -163,3 +170,41 @@ xdotool key alt+F4
 wait_for_end || fail "Alt+F4 did not end the program"
 [ "$status" = 0 ] || fail "the program ended with status $status"
 echo "ok: the error box came twice, the window stayed, nothing was made"
+
+echo "== a fragment in small letters: no line moves"
+rm -f map.mp_out.mp
+"$wine" "$program" & started=$!
+main=$(focused_window '^Ремарщик :\)$') || fail "the main window did not appear"
+xdotool type --delay 40 'nas='
+click_in "$main" 140 44  # Button1
+focused_window "$dialog_title" > /dev/null || fail "the file dialog did not appear"
+xdotool type --delay 20 "$(windows_path "$folder/map.mp")"
+xdotool key Return
+focused_window '^mpremark-gui$' > /dev/null || fail "no warning box captioned mpremark-gui"
+kill -0 "$started" 2> /dev/null || fail "the program ended after a pass that moved no line"
+[ -f map.mp_out.mp ] || fail "no output beside the warning: $(ls -A)"
+cmp -s map.mp map.mp_out.mp || fail "the output of no line moved differs from the map: $(od -c map.mp_out.mp)"
+xdotool key Return
+closed '^mpremark-gui$' || fail "the warning box did not close"
+xdotool search --onlyvisible --name '^Ремарщик :\)$' > /dev/null || fail "the main window closed after the warning"
+
+# As it was: the same fragment and the name offered again give the box again.
+click_in "$main" 140 44
+focused_window "$dialog_title" > /dev/null || fail "the file dialog did not appear again"
+xdotool key Return
+focused_window '^mpremark-gui$' > /dev/null || fail "no warning box the second time"
+xdotool key Return
+closed '^mpremark-gui$' || fail "the warning box did not close"
+
+# The fragment typed anew in its case: the lines move and the program ends.
+focused_window '^Ремарщик :\)$' > /dev/null || fail "the main window is gone"
+click_in "$main" 140 18  # ComboBox1's field
+xdotool key End BackSpace BackSpace BackSpace BackSpace
+xdotool type --delay 40 'Nas='
+click_in "$main" 140 44
+focused_window "$dialog_title" > /dev/null || fail "the file dialog did not appear for the corrected pass"
+xdotool key Return
+wait_for_end || fail "the program did not end after the corrected pass"
+[ "$status" = 0 ] || fail "the program ended with status $status"
+[ "$(od -An -tx1 < map.mp_out.mp)" = "$expected_poi" ] || fail "the corrected output differs: $(od -c map.mp_out.mp)"
+echo "ok: the warning came twice with the output written and the window open; the corrected pass moved the lines"
