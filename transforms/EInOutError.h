@@ -60,6 +60,19 @@ private:
     std::string Role_;
 };
 
+// What work returns; an EInOutError it throws is given role (WithRole), for
+// the files of an operation that a user would not know by their paths.
+template <class TWork>
+auto WithRoleOnError(const char* role, TWork&& work) -> decltype(work())
+{
+    try {
+        return work();
+    } catch (EInOutError& error) {
+        error.WithRole(role);
+        throw;
+    }
+}
+
 // The text a user sees for an error message: the message with "." added when
 // its last byte sorts after "." (so "File not found" becomes
 // "File not found."; a message that already ends in "." or "!" is kept).

@@ -452,30 +452,17 @@ std::unique_ptr<TOutputFile> CreateUnnamedOutput(const std::string& path, unsign
 // What the folder of held lines is, for its errors.
 const char* const HeldLinesFolder = "the folder for held lines, set by TMPDIR";
 
-// What work returns, its errors saying that they are about the folder of
-// held lines.
-template <class TWork>
-auto InHeldLinesFolder(TWork&& work) -> decltype(work())
-{
-    try {
-        return work();
-    } catch (EInOutError& error) {
-        error.WithRole(HeldLinesFolder);
-        throw;
-    }
-}
-
 class TPosixScratch : public TScratchFile {
 public:
     // folder: where the file lies, to name it in errors, as it has no name.
     TPosixScratch(int fd, std::string folder) : Fd_(fd), Folder_(std::move(folder)) {}
     std::size_t Read(char* buffer, std::size_t size) override
     {
-        return InHeldLinesFolder([&] { return ReadFromDescriptor(Fd_.Get(), buffer, size, Folder_); });
+        return WithRoleOnError(HeldLinesFolder, [&] { return ReadFromDescriptor(Fd_.Get(), buffer, size, Folder_); });
     }
     void Write(const char* data, std::size_t size) override
     {
-        InHeldLinesFolder([&] { WriteToDescriptor(Fd_.Get(), data, size, Folder_); });
+        WithRoleOnError(HeldLinesFolder, [&] { WriteToDescriptor(Fd_.Get(), data, size, Folder_); });
     }
     void Rewind() override
     {

@@ -295,30 +295,17 @@ private:
 // from TMP, else TEMP).
 const char* const HeldLinesFolder = "the folder for held lines, set by TMP";
 
-// What work returns, its errors saying that they are about the folder of
-// held lines.
-template <class TWork>
-auto InHeldLinesFolder(TWork&& work) -> decltype(work())
-{
-    try {
-        return work();
-    } catch (EInOutError& error) {
-        error.WithRole(HeldLinesFolder);
-        throw;
-    }
-}
-
 class TWindowsScratch : public TScratchFile {
 public:
     // folder: where the file lies, to name it in errors.
     TWindowsScratch(HANDLE handle, std::string folder) : Handle_(handle), Folder_(std::move(folder)) {}
     std::size_t Read(char* buffer, std::size_t size) override
     {
-        return InHeldLinesFolder([&] { return ReadFromHandle(Handle_.Get(), buffer, size, Folder_); });
+        return WithRoleOnError(HeldLinesFolder, [&] { return ReadFromHandle(Handle_.Get(), buffer, size, Folder_); });
     }
     void Write(const char* data, std::size_t size) override
     {
-        InHeldLinesFolder([&] { WriteToHandle(Handle_.Get(), data, size, Folder_); });
+        WithRoleOnError(HeldLinesFolder, [&] { WriteToHandle(Handle_.Get(), data, size, Folder_); });
     }
     void Rewind() override
     {
