@@ -52,13 +52,7 @@ TScanSettings ScanSettingsFrom(const TFormControls& controls)
 
 std::string FileErrorText(const EInOutError& error, const std::string& mapPath)
 {
-    std::string message = error.what();
-    const bool withWords =
-        error.Cause() == EInOutError::TCause::Other || error.Cause() == EInOutError::TCause::InvalidFilename;
-    const std::string words = withWords && error.Code() != 0 ? SystemErrorWords(error.Code()) : std::string();
-    message = words.empty() ? WithFullStop(message) : message + " (" + words + ").";
-    const std::string path = error.Path().empty() ? mapPath : error.Path();
-    return message + "\n" + (error.Role().empty() ? path : path + " (" + error.Role() + ")");
+    return MessageWithSystemWords(error) + "\n" + FileNamedBy(error, mapPath);
 }
 
 std::string NoLineMovedText(TPass pass, const TFormControls& controls, const TPassReport& report,

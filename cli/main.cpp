@@ -36,27 +36,6 @@ void Report(const std::string& file, const std::string& message)
     WriteMessage("mpremark: " + file + ": " + WithFullStop(message) + "\n");
 }
 
-// A file error as the command says it: "I/O error N" and "Invalid
-// filename" with the system's own words for N after them ("I/O error 21 (Is
-// a directory).", "Invalid filename (No such file or directory)."), the
-// others as they are.
-std::string MessageOf(const EInOutError& error)
-{
-    if (error.Cause() != EInOutError::TCause::Other && error.Cause() != EInOutError::TCause::InvalidFilename)
-        return error.what();
-    const std::string words = error.Code() != 0 ? SystemErrorWords(error.Code()) : std::string();
-    return words.empty() ? error.what() : std::string(error.what()) + " (" + words + ").";
-}
-
-// The file an error is about as the command names it: its path, with what
-// it is when the user did not name it ("/tmp (the folder for held lines, set
-// by TMPDIR)"); file when the error names none.
-std::string FileOf(const EInOutError& error, const std::string& file)
-{
-    const std::string path = error.Path().empty() ? file : error.Path();
-    return error.Role().empty() ? path : path + " (" + error.Role() + ")";
-}
-
 void Warn(const TCommandLine& command, const std::string& text)
 {
     if (!command.Quiet)
@@ -201,7 +180,7 @@ int main(int argc, char** argv)
         } catch (const EInOutError& error) {
             // The file whose operation failed: the input, the output or the
             // folder of held lines.
-            Report(FileOf(error, file), MessageOf(error));
+            Report(FileNamedBy(error, file), MessageWithSystemWords(error));
             status = ExitFailure;
         } catch (const std::bad_alloc&) {
             Report(file, "Out of memory: the system would give no more");

@@ -1,5 +1,7 @@
 #include "EInOutError.h"
 
+#include "FileSystem.h"
+
 namespace mpremark {
 
 std::string EInOutError::MessageFor(TCause cause, int code, std::uint64_t line)
@@ -33,6 +35,20 @@ EInOutError::EInOutError(TCause cause, int code, std::uint64_t line, const std::
 EInOutError EInOutError::AtLine(TCause cause, std::uint64_t line, const std::string& path)
 {
     return EInOutError(cause, 0, line, path);
+}
+
+std::string MessageWithSystemWords(const EInOutError& error)
+{
+    const bool numbered =
+        error.Cause() == EInOutError::TCause::Other || error.Cause() == EInOutError::TCause::InvalidFilename;
+    const std::string words = numbered && error.Code() != 0 ? SystemErrorWords(error.Code()) : std::string();
+    return words.empty() ? WithFullStop(error.what()) : std::string(error.what()) + " (" + words + ").";
+}
+
+std::string FileNamedBy(const EInOutError& error, const std::string& file)
+{
+    const std::string path = error.Path().empty() ? file : error.Path();
+    return error.Role().empty() ? path : path + " (" + error.Role() + ")";
 }
 
 std::string WithFullStop(const std::string& message)

@@ -60,6 +60,16 @@ private:
     std::string Role_;
 };
 
+// The message of error as a user reads it, with its full stop; "I/O error
+// N" and "Invalid filename" with the system's own words for N after them
+// ("I/O error 21 (Is a directory).", SystemErrorWords of FileSystem.h).
+std::string MessageWithSystemWords(const EInOutError& error);
+
+// The file error is about as a user reads it: its path, with what it is
+// when the user did not name it ("/tmp (the folder for held lines, set by
+// TMPDIR)"); file when the error names none.
+std::string FileNamedBy(const EInOutError& error, const std::string& file);
+
 // What work returns; an EInOutError it throws is given role (WithRole), for
 // the files of an operation that a user would not know by their paths.
 template <class TWork>

@@ -8,6 +8,7 @@
 #include "CodePageMaps.h"
 #include "FormLayout.h"
 #include "ProgramOptions.h"
+#include "TestHandle.h"
 #include "WindowMessages.h"
 #include "WindowsTestFolder.h"
 
@@ -22,6 +23,7 @@ namespace mpremark {
 namespace {
 
 using test::ReadFile;
+using test::THandle;
 using test::TTempFolder;
 using test::WriteFile;
 
@@ -675,23 +677,6 @@ TEST_F(Win32FormTest, CancelInTheDialogDoesNothing)
     EXPECT_TRUE(form.IsOpen());
     EXPECT_TRUE(folder.Names().empty());
 }
-
-// A handle of the test's, closed with the object.
-class THandle {
-public:
-    explicit THandle(HANDLE handle) : Handle_(handle) {}
-    ~THandle()
-    {
-        if (Handle_ != INVALID_HANDLE_VALUE && Handle_ != nullptr)
-            ::CloseHandle(Handle_);
-    }
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    HANDLE Get() const { return Handle_; }
-
-private:
-    HANDLE Handle_;
-};
 
 // text with CR LF for each LF.
 std::string WithCrLf(const std::string& text)

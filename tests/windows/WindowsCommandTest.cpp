@@ -8,6 +8,7 @@
 #include "CodePageMaps.h"
 #include "FileSystem.h"
 #include "OwnConsole.h"
+#include "TestHandle.h"
 #include "WindowsTestFolder.h"
 
 #include <gtest/gtest.h>
@@ -61,23 +62,6 @@ std::wstring Quoted(const std::wstring& argument)
     quoted.append(backslashes * 2, L'\\');
     return quoted + L"\"";
 }
-
-// A handle of the test's, closed with the object.
-class THandle {
-public:
-    explicit THandle(HANDLE handle = INVALID_HANDLE_VALUE) : Handle_(handle) {}
-    ~THandle()
-    {
-        if (Handle_ != INVALID_HANDLE_VALUE && Handle_ != nullptr)
-            ::CloseHandle(Handle_);
-    }
-    THandle(const THandle&) = delete;
-    THandle& operator=(const THandle&) = delete;
-    HANDLE Get() const { return Handle_; }
-
-private:
-    HANDLE Handle_;
-};
 
 HANDLE Inheritable(const std::string& path, DWORD access, DWORD disposition)
 {

@@ -1,0 +1,24 @@
+#pragma once
+// A handle of a Windows test's, closed with the object.
+
+#include <windows.h>
+
+namespace mpremark::test {
+
+class THandle {
+public:
+    explicit THandle(HANDLE handle = INVALID_HANDLE_VALUE) : Handle_(handle) {}
+    ~THandle()
+    {
+        if (Handle_ != INVALID_HANDLE_VALUE && Handle_ != nullptr)
+            ::CloseHandle(Handle_);
+    }
+    THandle(const THandle&) = delete;
+    THandle& operator=(const THandle&) = delete;
+    HANDLE Get() const { return Handle_; }
+
+private:
+    HANDLE Handle_;
+};
+
+}  // namespace mpremark::test
