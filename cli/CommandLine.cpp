@@ -23,68 +23,109 @@ std::string KindNames(const char* separator, bool onlySkipped = false)
     return names;
 }
 
-const char* const HelpTemplate =
+// The options, each described once: --help, the parser's tables and the
+// messages of a wrong option are made from this.
+enum : int { OptionRawFragment = 256, OptionVersion };
+struct TOption {
+    int Value;             // its short letter, or an Option... code for a long option alone
+    const char* Name;      // its long name
+    const char* Argument;  // the name of its argument in the help, or nullptr
+    const char* Text;      // what it does, @KINDS@ and @DEFAULT@ filled in
+};
+const TOption Options[] = {
+    {'f', "fragment", "TEXT",
+     "the text a line must contain, not trimmed (required; may be empty, then it matches no line); given again, "
+     "a line that contains any of the TEXTs matches"},
+    {OptionRawFragment, "raw-fragment", nullptr, "take the bytes of each TEXT as given, as no text"},
+    {'s', "skip", "KINDS",
+     "kinds of object to leave alone: a comma-separated subset of @KINDS@, in any case; given again, the kinds "
+     "add up; empty scans all (default: @DEFAULT@)"},
+    {'o', "output", "PATH",
+     "write to PATH instead (one FILE only); - is standard output; a folder takes the output of each FILE under "
+     "the FILE's own name"},
+    {'v', "verbose", nullptr,
+     "after each FILE, say on standard error what was done: the lines moved (by TEXT when there are several), "
+     "the objects scanned, the lines with TEXT left in skipped kinds, the code page TEXT was matched in"},
+    {'q', "quiet", nullptr,
+     "no warnings: after the run, of a TEXT found in no FILE done; before it, of every kind skipped"},
+#ifdef _WIN32
+    {'h', "help", nullptr, "display this help and exit (/? too)"},
+#else
+    {'h', "help", nullptr, "display this help and exit"},
+#endif
+    {OptionVersion, "version", nullptr, "output version information and exit"},
+};
+
+constexpr std::size_t HelpWidth = 78;  // columns of a line of --help, at most
+constexpr std::size_t OptionTextColumn = 24;
+
+// The usage, kept as it is; then paragraphs, each filled to HelpWidth; a
+// line that begins with two blanks (an example) is kept as it is.
+const char* const Usage =
     "Usage: mpremark comment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
     "                        [--output PATH] [--verbose] [--quiet] FILE...\n"
     "  or:  mpremark uncomment --fragment TEXT... [--raw-fragment] [--skip KINDS]\n"
-    "                          [--output PATH] [--verbose] [--quiet] FILE...\n"
-    "Move the lines of map objects that contain TEXT into comment lines before\n"
-    "each object (comment), or move such comment lines back into their objects\n"
-    "(uncomment), in map source files in the Polish format (.mp).\n"
-    "\n"
-    "Each FILE is read and left unchanged; the result goes to FILE_out.mp.\n"
-    "\n"
-    "  -f, --fragment TEXT   the text a line must contain, not trimmed (required;\n"
-    "                          may be empty, then it matches no line); given\n"
-    "                          again, a line that contains any of the TEXTs\n"
-    "                          matches\n"
-    "      --raw-fragment    take the bytes of each TEXT as given, as no text\n"
-    "  -s, --skip KINDS      kinds of object to leave alone: a comma-separated\n"
-    "                          subset of @KINDS@, in any case;\n"
-    "                          given again, the kinds add up; empty scans all\n"
-    "                          (default: @DEFAULT@)\n"
-    "  -o, --output PATH     write to PATH instead (one FILE only); - is\n"
-    "                          standard output; a folder takes the output of\n"
-    "                          each FILE under the FILE's own name\n"
-    "  -v, --verbose         after each FILE, say on standard error what was\n"
-    "                          done: the lines moved (by TEXT when there are\n"
-    "                          several), the objects scanned, the lines with\n"
-    "                          TEXT left in skipped kinds, the code page TEXT\n"
-    "                          was matched in\n"
-    "  -q, --quiet           no warnings: after the run, of a TEXT found in no\n"
-    "                          FILE done; before it, of every kind skipped\n"
-    "      --help            display this help and exit\n"
-    "      --version         output version information and exit\n"
-    "\n"
-    "With FILE -, read standard input and write standard output unless -o is\n"
-    "given. Several FILEs are processed in turn. A repeated --output takes the\n"
-    "last one. Several attributes go in one run, and the results of a folder\n"
-    "of tiles into another folder under the tiles' own names:\n"
-    "  mpremark comment -f Nas= -f KOATUU= city.mp\n"
-    "  mpremark comment -f Nas= -o build tiles/*.mp\n"
-    "\n"
-    "An output that is a FIFO, a device, a socket, /dev/stdout, /dev/stderr,\n"
-    "/dev/fd/N or a link to one is written into as the result is made; any\n"
-    "other output is replaced only when the whole file is done. An output that\n"
-    "is a FILE of the run, or the output of an earlier FILE, by what the file\n"
-    "is and not by how its path is spelled, fails that FILE.\n"
-    "\n"
-    "TEXT is text in the locale's encoding. Each FILE is read for the code page\n"
-    "it declares (a CodePage= line before its first object), and TEXT is\n"
-    "matched as that code page's bytes; a FILE that declares none is matched\n"
-    "with TEXT as typed. In the C locale TEXT that is valid UTF-8 is taken as\n"
-    "UTF-8 text, any other as bytes, as with --raw-fragment. On Windows TEXT is\n"
-    "Unicode text from the command line;\n"
-    "a map that declares no code page, and --raw-fragment, take it in the\n"
-    "ANSI code page.\n"
-    "\n"
-    "On Windows the command expands * and ? in the last part of each FILE\n"
-    "itself, as Windows programs do (not within double quotes; a pattern that\n"
-    "matches no file fails on its own), and an output of NUL or CON is\n"
-    "written into the null device or the console.\n"
-    "\n"
-    "Exit status: 0 if every file was done, 1 if a file failed, 2 if the\n"
-    "command line was wrong.\n";
+    "                          [--output PATH] [--verbose] [--quiet] FILE...\n";
+const char* const Introduction[] = {
+    "Move the lines of map objects that contain TEXT into comment lines before each object (comment), or move "
+    "such comment lines back into their objects (uncomment), in map source files in the Polish format (.mp).",
+    "Each FILE is read and left unchanged; the result goes to FILE_out.mp.",
+};
+const char* const Details[] = {
+    "With FILE -, read standard input and write standard output unless -o is given. Several FILEs are processed "
+    "in turn. A repeated --output takes the last one. Several attributes go in one run, and the results of a "
+    "folder of tiles into another folder under the tiles' own names:",
+    "  mpremark comment -f Nas= -f KOATUU= city.mp",
+#ifdef _WIN32
+    "  mpremark comment -f Nas= -o build tiles\\*.mp",
+    "An output of NUL or CON is written into the null device or the console as the result is made; any other "
+    "output is replaced only when the whole file is done. An output that is a FILE of the run, or the output of "
+    "an earlier FILE, by what the file is and not by how its path is spelled, fails that FILE.",
+    "TEXT is Unicode text from the command line. Each FILE is read for the code page it declares (a CodePage= "
+    "line before its first object), and TEXT is matched as that code page's bytes; a FILE that declares none, "
+    "and --raw-fragment, take TEXT in the ANSI code page.",
+    "The command expands * and ? in the last part of each FILE itself, as Windows programs do (not within "
+    "double quotes; a pattern that matches no file fails on its own).",
+#else
+    "  mpremark comment -f Nas= -o build tiles/*.mp",
+    "An output that is a FIFO, a device, a socket, /dev/stdout, /dev/stderr, /dev/fd/N or a link to one is "
+    "written into as the result is made; any other output is replaced only when the whole file is done. An "
+    "output that is a FILE of the run, or the output of an earlier FILE, by what the file is and not by how its "
+    "path is spelled, fails that FILE.",
+    "TEXT is text in the locale's encoding. Each FILE is read for the code page it declares (a CodePage= line "
+    "before its first object), and TEXT is matched as that code page's bytes; a FILE that declares none is "
+    "matched with TEXT as typed. In the C locale TEXT that is valid UTF-8 is taken as UTF-8 text, any other as "
+    "bytes, as with --raw-fragment.",
+#endif
+    "Exit status: 0 if every file was done, 1 if a file failed, 2 if the command line was wrong.",
+};
+
+// text filled into lines of at most HelpWidth columns, the first going on
+// from column (where help already ends), the others beginning with indent
+// blanks; a word longer than a line has a line of its own.
+void Fill(std::string& help, const std::string& text, std::size_t column, std::size_t indent)
+{
+    std::size_t at = 0;
+    bool lineHasWord = false;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        const std::size_t length = end - at;
+        if (lineHasWord && column + 1 + length > HelpWidth) {
+            help += "\n" + std::string(indent, ' ');
+            column = indent;
+            lineHasWord = false;
+        }
+        if (lineHasWord) {
+            help += ' ';
+            ++column;
+        }
+        help.append(text, at, length);
+        column += length;
+        lineHasWord = true;
+        at = end + 1;
+    }
+    help += '\n';
+}
 
 // text with each @NAME@ of it replaced by value.
 std::string Replaced(std::string text, const std::string& name, const std::string& value)
@@ -94,12 +135,51 @@ std::string Replaced(std::string text, const std::string& name, const std::strin
     return text;
 }
 
+void AddParagraphs(std::string& help, const char* const* begin, const char* const* end)
+{
+    for (const char* const* paragraph = begin; paragraph != end; ++paragraph) {
+        const std::string text = *paragraph;
+        const bool example = text.compare(0, 2, "  ") == 0;
+        // An example goes on from the paragraph before it.
+        if (!example)
+            help += '\n';
+        if (example)
+            help += text + '\n';
+        else
+            Fill(help, text, 0, 0);
+    }
+}
+
+std::string MadeHelpText()
+{
+    std::string help = Usage;
+    AddParagraphs(help, std::begin(Introduction), std::end(Introduction));
+    help += '\n';
+    for (const TOption& option : Options) {
+        std::string names = option.Value < 256 ? std::string("  -") + static_cast<char>(option.Value) + ", --"
+                                               : std::string("      --");
+        names += option.Name;
+        if (option.Argument)
+            names += std::string(" ") + option.Argument;
+        const std::string text = Replaced(Replaced(option.Text, "@KINDS@", KindNames(", ")), "@DEFAULT@",
+                                          KindNames(",", true));
+        if (names.size() + 1 > OptionTextColumn) {
+            help += names + '\n' + std::string(OptionTextColumn, ' ');
+        } else {
+            names.resize(OptionTextColumn, ' ');
+            help += names;
+        }
+        Fill(help, text, OptionTextColumn, OptionTextColumn + 2);
+    }
+    AddParagraphs(help, std::begin(Details), std::end(Details));
+    return help;
+}
+
 }  // namespace
 
 const std::string& HelpText()
 {
-    static const std::string text =
-        Replaced(Replaced(HelpTemplate, "@KINDS@", KindNames(", ")), "@DEFAULT@", KindNames(",", true));
+    static const std::string text = MadeHelpText();
     return text;
 }
 
@@ -123,24 +203,29 @@ void AddSkippedKinds(const std::string& kinds, TScanSettings& settings)
 
 namespace {
 
-// The options, for getopt_long: the short ones, and the long ones with the
-// short letter they stand for or one of these.
-enum : int { OptionRawFragment = 256, OptionHelp, OptionVersion };
-// "-": operands come back in their place, as option 1 ; ":": a missing
-// argument is told apart from an unknown option, and getopt says nothing
-// itself.
-const char* const ShortOptions = "-:f:s:o:vq";
-const option LongOptions[] = {
-    {"fragment", required_argument, nullptr, 'f'},
-    {"raw-fragment", no_argument, nullptr, OptionRawFragment},
-    {"skip", required_argument, nullptr, 's'},
-    {"output", required_argument, nullptr, 'o'},
-    {"verbose", no_argument, nullptr, 'v'},
-    {"quiet", no_argument, nullptr, 'q'},
-    {"help", no_argument, nullptr, OptionHelp},
-    {"version", no_argument, nullptr, OptionVersion},
-    {nullptr, 0, nullptr, 0},
-};
+// getopt_long's tables, made from Options. "-": operands come back in
+// their place, as option 1; ":": a missing argument is told apart from an
+// unknown option, and getopt says nothing itself.
+std::string MadeShortOptions()
+{
+    std::string letters = "-:";
+    for (const TOption& option : Options)
+        if (option.Value < 256)
+            letters += std::string(1, static_cast<char>(option.Value)) + (option.Argument ? ":" : "");
+    return letters;
+}
+
+std::vector<option> MadeLongOptions()
+{
+    std::vector<option> options;
+    for (const TOption& each : Options)
+        options.push_back({each.Name, each.Argument ? required_argument : no_argument, nullptr, each.Value});
+    options.push_back({nullptr, 0, nullptr, 0});
+    return options;
+}
+
+const std::string ShortOptions = MadeShortOptions();
+const std::vector<option> LongOptions = MadeLongOptions();
 
 // What getopt_long found wrong with argument (the one it looked at last),
 // in its own words; shortOption is the short letter it names (optopt).
@@ -154,7 +239,7 @@ std::string OptionError(const std::string& argument, int shortOption, bool missi
     const std::size_t equals = argument.find('=');
     const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
     std::vector<const option*> matches;
-    for (const option* each = LongOptions; each->name; ++each) {
+    for (const option* each = LongOptions.data(); each->name; ++each) {
         if (each->name == name) {
             matches = {each};
             break;
@@ -222,17 +307,29 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
         }
     };
 
+#ifdef _WIN32
+    // "/?" asks for the help, as of any Windows program; no file has that
+    // name there.
+    for (const std::string& argument : arguments) {
+        if (argument == "--")
+            break;
+        if (argument == "/?") {
+            command.Action = TCommandLine::TAction::Help;
+            return command;
+        }
+    }
+#endif
     optind = 0;  // from the start, whatever was parsed before
     opterr = 0;
     for (;;) {
-        const int found = getopt_long(argc, argv.data(), ShortOptions, LongOptions, nullptr);
+        const int found = getopt_long(argc, argv.data(), ShortOptions.c_str(), LongOptions.data(), nullptr);
         if (found == -1)
             break;
         switch (found) {
         case 1:
             operand(optarg);
             break;
-        case OptionHelp:
+        case 'h':
             command.Action = TCommandLine::TAction::Help;
             return command;
         case OptionVersion:
@@ -291,9 +388,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& arguments, TTextEn
             try {
                 fragment = TextInCodePage(fragment, TTextEncoding::Utf8, CodePageNotDeclared);
             } catch (const EFragmentError& error) {
-                throw EUsageError("with --raw-fragment, the fragment" +
-                                  (command.FragmentsAsGiven.size() > 1 ? " " + Quoted(fragment) : "") +
-                                  " must be written in " + error.Encoding() + ", which cannot hold it");
+                throw EUsageError("with --raw-fragment, the fragment " + Quoted(fragment) + " must be written in " +
+                                  error.Encoding() + ", which cannot hold it");
             }
         }
     }

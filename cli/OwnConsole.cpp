@@ -1,7 +1,5 @@
 #include "OwnConsole.h"
 
-#include "WindowsFileSystem.h"
-
 #include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -67,22 +65,26 @@ bool HasConsoleOfItsOwn()
            IsConsole(STD_OUTPUT_HANDLE) && IsConsole(STD_ERROR_HANDLE);
 }
 
-void ExplainAndWaitForAKey(const std::string& usage)
+void TitleOwnConsole()
+{
+    ::SetConsoleTitleW(ConsoleTitle);
+}
+
+void WaitForAKey(bool explain)
 {
     const HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
     const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
-    // The window is titled by the program's name rather than its path.
-    ::SetConsoleTitleW(ConsoleTitle);
     // Keys pressed before the text was there do not close it.
     ::FlushConsoleInputBuffer(input);
-    const std::wstring folder = ProgramFolder();
     std::wstring text;
-    for (const wchar_t c : WideFromUtf8(usage))
-        text += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
-    text += L"\r\nmpremark.exe is a command-line program, to run from a command prompt or a batch file; the window "
-            L"is mpremark-gui.exe, beside it";
-    text += folder.empty() ? L"." : L" in " + folder.substr(0, folder.size() - 1) + L".";
-    text += L"\r\n\r\nPress any key to close this window.";
+    if (explain) {
+        const std::wstring folder = ProgramFolder();
+        text += L"\r\nmpremark.exe is a command-line program, to run from a command prompt or a batch file; the "
+                L"window is mpremark-gui.exe, beside it";
+        text += folder.empty() ? L"." : L" in " + folder.substr(0, folder.size() - 1) + L".";
+        text += L"\r\n";
+    }
+    text += L"\r\nPress any key to close this window.";
     DWORD written = 0;
     ::WriteConsoleW(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     INPUT_RECORD record{};

@@ -1,7 +1,8 @@
 #pragma once
-// mpremark.exe started from Explorer (a double-click): the system gives it a
-// console window of its own, which closes as soon as the program ends, so
-// that a usage message would only flash. Windows only.
+// mpremark.exe started from Explorer (a double-click, a map dropped onto it)
+// or a shortcut: the system gives it a console window of its own, which
+// closes as soon as the program ends, so that its messages would only
+// flash. Windows only.
 
 #include <string>
 
@@ -15,12 +16,15 @@ namespace mpremark {
 // (none redirected to a file or a pipe).
 bool HasConsoleOfItsOwn();
 
-// Titles that console's window ConsoleTitle, writes usage to it, then a
-// line saying that this is a command-line program and where the window
-// program mpremark-gui.exe is (beside this one), and waits for a key before
-// the console closes.
-void ExplainAndWaitForAKey(const std::string& usage);
+// Titles that console's window ConsoleTitle, so that it is not named by
+// the program's path.
+void TitleOwnConsole();
 constexpr const wchar_t* ConsoleTitle = L"mpremark.exe";
+
+// Before the console closes: with explain, a line saying that this is a
+// command-line program and where the window program mpremark-gui.exe is
+// (beside this one); then a prompt, and a wait for a key.
+void WaitForAKey(bool explain);
 
 #endif
 

@@ -82,26 +82,21 @@ void CheckOutputFor(const TCommandLine& command, const std::vector<TFileArgument
                               " is a folder for the outputs of FILEs by their names, and - has none");
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// The run of the command line; returns the exit status.
+int Run(int argc, char** argv)
 {
-    std::ios::sync_with_stdio(false);
-    // The fragment is text in the locale's encoding, or in UTF-8 where the
-    // arguments come as UTF-8 (FileSystem.h).
-    std::setlocale(LC_ALL, "");
     TCommandLine command;
     std::vector<TFileArgument> files;
     bool intoFolder = false;  // --output names a folder for the outputs
     try {
         const TProgramArguments arguments = ProgramArguments(argc, argv);
 #ifdef _WIN32
-        // Started by a double-click, with nothing to do: the usage stays on
-        // the screen until the user has read it.
+        // Started by a double-click, with nothing to do: the usage, which
+        // stays on the screen until the user has read it.
         if (arguments.Arguments.empty() && HasConsoleOfItsOwn()) {
             const std::string help = HelpText();
             const std::size_t paragraphEnd = help.find("\n\n");
-            ExplainAndWaitForAKey(paragraphEnd == std::string::npos ? help : help.substr(0, paragraphEnd + 1));
+            WriteMessage(paragraphEnd == std::string::npos ? help : help.substr(0, paragraphEnd + 1));
             return ExitUsage;
         }
 #endif
@@ -202,4 +197,30 @@ int main(int argc, char** argv)
                                        : " was found in no comment line to put back, in " + files));
     }
     return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::ios::sync_with_stdio(false);
+    // The fragment is text in the locale's encoding, or in UTF-8 where the
+    // arguments come as UTF-8 (FileSystem.h).
+    std::setlocale(LC_ALL, "");
+#ifdef _WIN32
+    // A console of its own closes with the program: whatever the program
+    // said stays until the user has read it. A wrong command line (a map
+    // dropped onto the program) also says what the program is.
+    const bool ownConsole = HasConsoleOfItsOwn();
+    if (ownConsole)
+        TitleOwnConsole();
+    const int status = Run(argc, argv);
+    if (ownConsole) {
+        std::cout.flush();
+        WaitForAKey(status == ExitUsage);
+    }
+    return status;
+#else
+    return Run(argc, argv);
+#endif
 }

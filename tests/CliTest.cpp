@@ -401,8 +401,8 @@ TEST(Cli, EachMapMatchedInItsOwnCodePage)
                 arguments.push_back(name);
                 names.insert(name);
                 if (c.NotWritableIn)
-                    errors += "mpremark: " + name + ": The fragment cannot be written in code page " +
-                              std::to_string(c.NotWritableIn) + ".\n";
+                    errors += "mpremark: " + name + ": The fragment \"" + c.Fragment + "\"" +
+                              " cannot be written in code page " + std::to_string(c.NotWritableIn) + ".\n";
                 else
                     names.insert(name + "_out.mp");
             }
@@ -432,7 +432,7 @@ TEST(Cli, StandardInputIsReadForItsCodePage)
         if (c.NotWritableIn) {
             EXPECT_EQ(result.Status, 1);
             EXPECT_EQ(result.Out, "");
-            EXPECT_EQ(result.Err, "mpremark: -: The fragment cannot be written in code page 1252.\n");
+            EXPECT_EQ(result.Err, "mpremark: -: The fragment \"" + c.Fragment + "\" cannot be written in code page 1252.\n");
         } else {
             EXPECT_EQ(result.Status, 0);
             EXPECT_EQ(result.Out, CommentOutExpected(c));
@@ -532,6 +532,20 @@ TEST(Cli, HelpAndVersion)
     EXPECT_EQ(result.Out.rfind("Usage: mpremark comment --fragment TEXT", 0), 0u);
     EXPECT_NE(result.Out.find("--raw-fragment"), std::string::npos);
     EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(RunProgram({"comment", "-h"}, folder).Out, result.Out);
+    // What holds on Linux alone, in lines of one width.
+    for (const char* windows : {"Windows", "ANSI", "NUL", "CON", "/?", "\\"})
+        EXPECT_EQ(result.Out.find(windows), std::string::npos) << windows;
+    for (const char* linux : {"FIFO", "/dev/fd/N", "C locale", "tiles/*.mp"})
+        EXPECT_NE(result.Out.find(linux), std::string::npos) << linux;
+    std::size_t lineStart = 0;
+    for (std::size_t end = result.Out.find('\n'); end != std::string::npos;
+         end = result.Out.find('\n', lineStart)) {
+        EXPECT_LE(end - lineStart, 78u) << result.Out.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+    }
+    // "/?" is a file name like any other.
+    EXPECT_EQ(RunProgram({"comment", "-f", "x", "/?"}, folder).Status, 1);
     result = RunProgram({"--version"}, folder);
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Out.rfind("mpremark ", 0), 0u);

@@ -49,9 +49,7 @@ TEST_P(FragmentInMapCodePage, MatchedInTheMapsOwnBytes)
             ADD_FAILURE() << "the pass did not fail";
         } catch (const EFragmentError& error) {
             EXPECT_EQ(error.Reason(), EFragmentError::TReason::NotWritable);
-            EXPECT_EQ(std::string(error.what()), std::string("The fragment ") +
-                                                     (afterAnother ? "\"" + c.Fragment + "\" " : "") +
-                                                     "cannot be written in code page " +
+            EXPECT_EQ(std::string(error.what()), "The fragment \"" + c.Fragment + "\" cannot be written in code page " +
                                                      std::to_string(c.NotWritableIn));
         }
         EXPECT_EQ(files.Files.size(), 1u) << "a file was created";

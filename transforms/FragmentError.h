@@ -19,8 +19,8 @@ public:
     // encoding names the encoding in words: "code page 1251", "the
     // locale's encoding (UTF-8)". The message is "The fragment is not
     // valid text in <encoding>" or "The fragment cannot be written in
-    // <encoding>"; with fragment (the text as given, where there are
-    // several), "The fragment "<fragment>" ...".
+    // <encoding>"; with fragment (the text as received), "The fragment
+    // "<fragment>" ...".
     EFragmentError(TReason reason, const std::string& encoding, const std::string& fragment = std::string());
 
     TReason Reason() const noexcept { return Reason_; }

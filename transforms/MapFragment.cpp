@@ -40,8 +40,11 @@ TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input, 
         try {
             fragment = TextInCodePage(fragment, settings.FragmentEncoding, codePage);
         } catch (const EFragmentError& error) {
-            // Among several, the one at fault is named.
-            if (settings.Fragments.size() == 1)
+            // Text that cannot be written is named as it was received, so
+            // that text that came in another encoding than the one it was
+            // read in shows itself. Text that is not valid is named only
+            // among several, as the one at fault.
+            if (error.Reason() == EFragmentError::TReason::NotText && settings.Fragments.size() == 1)
                 throw;
             throw EFragmentError(error.Reason(), error.Encoding(), fragment);
         }

@@ -14,10 +14,11 @@ namespace mpremark {
 // bytes, which stay unread. Bytes, and text of ASCII characters alone (the
 // same bytes in every known code page), are used as they are, without a
 // look at the map. Throws EFragmentError when the text of any fragment
-// cannot be written in the map's code page (naming it, where there are
-// several). A pass calls it after opening its input and before creating any
-// file. With codePage, the map's code page goes there (0: none declared),
-// looked for even where no fragment needs it; -1 for fragments of bytes.
+// cannot be written in the map's code page, naming it as received (text
+// that is not valid, only among several). A pass calls it after opening its
+// input and before creating any file. With codePage, the map's code page
+// goes there (0: none declared), looked for even where no fragment needs
+// it; -1 for fragments of bytes.
 TScanSettings SettingsForMap(const TScanSettings& settings, TLineReader& input, int* codePage = nullptr);
 
 }  // namespace mpremark

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -134,6 +135,22 @@ TForm1::TForm1(QWidget* parent)
     QRect client = rect();
     client.moveCenter(screen()->geometry().center());
     setGeometry(client);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event)
+{
+    // A button takes Space alone and hands Enter on to the window; the
+    // fragment's box hands it on too, and there it does nothing. Once for
+    // a key held down.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    QWidget* focus = focusWidget();
+    if (enter && (focus == CommentOutButton || focus == UncommentButton)) {
+        if (!event->isAutoRepeat())
+            static_cast<QPushButton*>(focus)->click();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 std::optional<QString> TForm1::ChooseFile()

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QFileDialog;
 class QGroupBox;
+class QKeyEvent;
 class QPushButton;
 
 // The main window. Its controls are public so that tests can read and drive
@@ -39,6 +40,8 @@ protected:
     // Asks for the map file; nothing when the user cancels. The window's only
     // seam: tests replace it so that they need not drive a real dialog.
     virtual std::optional<QString> ChooseFile();
+    // Enter, of the main keys or the keypad's, presses the focused button.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void CommentOutButtonClick();

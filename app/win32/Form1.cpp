@@ -238,6 +238,16 @@ bool TForm1::TakeKeys(MSG& message)
 {
     if (!IsOpen() || (message.hwnd != Handle_ && !::IsChild(Handle_, message.hwnd)))
         return false;
+    // Enter (and the keypad's) presses the focused button, as Space does;
+    // once for a key held down. Elsewhere, in the fragment's box, it does
+    // nothing.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+        (message.hwnd == CommentOutButton || message.hwnd == UncommentButton)) {
+        const bool repeated = (message.lParam & (LPARAM(1) << 30)) != 0;
+        if (!repeated)
+            ::SendMessageW(message.hwnd, BM_CLICK, 0, 0);
+        return true;
+    }
     if (message.message == WM_KEYDOWN && message.wParam == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0 &&
         ::GetKeyState(VK_MENU) >= 0) {
         std::vector<HWND> sequence;

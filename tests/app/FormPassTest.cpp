@@ -249,7 +249,7 @@ TEST(FormPassTest, AFragmentTheMapsCodePageCannotHoldIsAnErrorWithTheMap)
     for (const TPass pass : {TPass::CommentOut, TPass::Uncomment}) {
         const TFormPassResult result = RunFormPass(pass, "1251.mp", ControlsWith(test::LodzUtf8), options);
         EXPECT_EQ(result.Outcome, TOutcome::Failed);
-        EXPECT_EQ(result.Text, "The fragment cannot be written in code page 1251.\n1251.mp");
+        EXPECT_EQ(result.Text, "The fragment \"" + test::LodzUtf8 + "\" cannot be written in code page 1251.\n1251.mp");
     }
     EXPECT_EQ(files.Files.count("1251.mp_out.mp"), 0u);
 }

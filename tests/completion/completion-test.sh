@@ -88,7 +88,7 @@ cases=(
   'mpremark '                                'comment|uncomment'
   'mpremark un'                              'uncomment'
   'mpremark x'                               ''
-  'mpremark -'                               '--fragment|--help|--output|--quiet|--raw-fragment|--skip|--verbose|--version|-f|-o|-q|-s|-v'
+  'mpremark -'                               '--fragment|--help|--output|--quiet|--raw-fragment|--skip|--verbose|--version|-f|-h|-o|-q|-s|-v'
   'mpremark comment --'                      '--fragment|--help|--output|--quiet|--raw-fragment|--skip|--verbose|--version'
   'mpremark comment --ve'                    '--verbose|--version'
   'mpremark comment --r'                     '--raw-fragment'

@@ -682,6 +682,57 @@ private slots:
         }
     }
 
+    // Enter, of the main keys or the keypad's, presses the button that has
+    // the keyboard (reached with Tab), once however long it is held; Space
+    // still does; in the fragment's box Enter does nothing.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("button");
+        QTest::newRow("Enter on the first button") << 1 << int(Qt::Key_Return) << 1;
+        QTest::newRow("the keypad's Enter on the second") << 2 << int(Qt::Key_Enter) << 2;
+        QTest::newRow("Space on the first button") << 1 << int(Qt::Key_Space) << 1;
+        QTest::newRow("Enter in the fragment's box") << 0 << int(Qt::Key_Return) << 0;
+    }
+
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(int, tabs);
+        QFETCH(int, key);
+        QFETCH(int, button);
+        const QString input = Folder_->filePath(QStringLiteral("map.mp"));
+        QVERIFY(WriteAll(input, Map));
+        TFormWithChosenFile form;
+        form.Choice = input;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClicks(QApplication::focusWidget(), "Nas=");
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        TBoxRecorder box;
+        if (key != Qt::Key_Space) {
+            // Held down from before: no press.
+            QKeyEvent held(QEvent::KeyPress, key, keypad, QString(), true);
+            QApplication::sendEvent(QApplication::focusWidget(), &held);
+            QCOMPARE(form.Asked, 0);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), keypad);
+
+        QCOMPARE(box.Answered(), 0);
+        if (button == 0) {
+            QCOMPARE(form.Asked, 0);
+            QVERIFY(form.isVisible());
+            QCOMPARE(Entries(Folder_->path()), QStringList({QStringLiteral("map.mp")}));
+            return;
+        }
+        QCOMPARE(form.Asked, 1);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(ReadAll(input + QStringLiteral("_out.mp")),
+                 CoreOutput(button, input, QStringLiteral("Nas="), false, true, true));
+    }
+
     // POI's box (16, 97 wide) reaches into POLYLINE's (80): a click on
     // POLYLINE's square toggles POLYLINE alone, and POI taking the focus
     // leaves POLYLINE's square and caption as they were drawn.

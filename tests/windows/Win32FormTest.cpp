@@ -286,6 +286,74 @@ TEST_F(Win32FormTest, TheFragmentHasTheKeyboardAtStartAndTabGoesButtonsBoxesComb
     EXPECT_EQ(Focused(), form.FragmentBox);
 }
 
+// A key as the message loop hands it over to the focused control: Enter or
+// the keypad's (the extended key), pressed or held down.
+MSG KeyDownMessage(WPARAM key, bool extended, bool held)
+{
+    MSG message = {};
+    message.hwnd = ::GetFocus();
+    message.message = WM_KEYDOWN;
+    message.wParam = key;
+    message.lParam = 1 | (extended ? LPARAM(1) << 24 : 0) | (held ? LPARAM(1) << 30 : 0);
+    return message;
+}
+
+// Enter, of the main keys or the keypad's, presses the button that has the
+// keyboard, once however long it is held; in the fragment's box it does
+// nothing.
+TEST_F(Win32FormTest, EnterPressesTheFocusedButton)
+{
+    struct TCase {
+        const char* Name;
+        HWND TForm1::*Focus;
+        bool Extended;
+        TPass Pass;
+    };
+    const TCase cases[] = {
+        {"Enter on the first button", &TForm1::CommentOutButton, false, TPass::CommentOut},
+        {"the keypad's Enter on the second", &TForm1::UncommentButton, true, TPass::Uncomment},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TTempFolder folder;
+        WriteFile(folder / "map.mp", Map);
+        TTestForm form(96);
+        form.Choice = WideFromUtf8(folder / "map.mp");
+        ::SetWindowTextW(form.FragmentBox, L"Nas=");
+        form.Show(SW_SHOWNORMAL);
+        ::SetFocus(form.*c.Focus);
+        MSG held = KeyDownMessage(VK_RETURN, c.Extended, true);
+        EXPECT_TRUE(form.TakeKeys(held));
+        EXPECT_EQ(form.Asked, 0) << "a key held down from before pressed the button";
+        MSG pressed = KeyDownMessage(VK_RETURN, c.Extended, false);
+        EXPECT_TRUE(form.TakeKeys(pressed));
+        EXPECT_EQ(form.Asked, 1);
+        EXPECT_FALSE(form.IsOpen());
+        EXPECT_EQ(ReadFile(folder / "map.mp_out.mp"), CoreOutput(c.Pass, folder, L"Nas=", false, true, true));
+    }
+
+    TTempFolder folder;
+    WriteFile(folder / "map.mp", Map);
+    TTestForm form(96);
+    form.Choice = WideFromUtf8(folder / "map.mp");
+    ::SetWindowTextW(form.FragmentBox, L"Nas=");
+    form.Show(SW_SHOWNORMAL);
+    ASSERT_EQ(Focused(), form.FragmentBox);
+    MSG enter = KeyDownMessage(VK_RETURN, false, false);
+    if (!form.TakeKeys(enter)) {
+        ::TranslateMessage(&enter);
+        ::DispatchMessageW(&enter);
+    }
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    EXPECT_EQ(form.Asked, 0);
+    EXPECT_TRUE(form.IsOpen());
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
+}
+
 // The pixels of a rectangle of the screen, as the window has drawn them.
 std::vector<COLORREF> PixelsOf(const RECT& area)
 {
@@ -502,7 +570,8 @@ TEST_F(Win32FormTest, TheFragmentIsMatchedInEachMapsCodePage)
 
             if (c.NotWritableIn) {
                 ASSERT_EQ(form.Errors.size(), 1u);
-                EXPECT_EQ(form.Errors[0], L"The fragment cannot be written in code page " +
+                EXPECT_EQ(form.Errors[0], L"The fragment \"" + WideFromUtf8(c.Fragment) +
+                                              L"\" cannot be written in code page " +
                                               std::to_wstring(c.NotWritableIn) + L".\n" +
                                               WideFromUtf8(folder / "map.mp"));
                 EXPECT_TRUE(form.IsOpen());
@@ -553,7 +622,8 @@ TEST_F(Win32FormTest, AMapThatDeclaresNoCodePageGetsTheSystemsOne)
 
         if (c.InMap.empty()) {
             ASSERT_EQ(form.Errors.size(), 1u);
-            EXPECT_EQ(form.Errors[0], L"The fragment cannot be written in the system's ANSI code page " +
+            EXPECT_EQ(form.Errors[0], L"The fragment \"" + WideFromUtf8("Label=" + c.Fragment) +
+                                          L"\" cannot be written in the system's ANSI code page " +
                                           std::to_wstring(::GetACP()) + L".\n" + WideFromUtf8(folder / "map.mp"));
             EXPECT_TRUE(form.IsOpen());
             EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});

@@ -40,7 +40,7 @@ TEST(WindowsCodePages, CyrillicFragmentIn1251And1252Maps)
         ADD_FAILURE() << "written in code page 1252";
     } catch (const EFragmentError& error) {
         EXPECT_EQ(error.Reason(), EFragmentError::TReason::NotWritable);
-        EXPECT_STREQ(error.what(), "The fragment cannot be written in code page 1252");
+        EXPECT_EQ(std::string(error.what()), "The fragment \"Label=" + CafeUtf8 + "\" cannot be written in code page 1252");
     }
 }
 

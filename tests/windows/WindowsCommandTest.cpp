@@ -274,7 +274,8 @@ TEST(WindowsCommand, CyrillicNamesAndFragment)
             RunProgram({pass, "-q", "-f", "Label=" + CafeUtf8, city + ".mp", city + "-1252.mp"}, folder);
         EXPECT_EQ(result.Status, 1u) << pass;
         EXPECT_EQ(result.Err,
-                  "mpremark: " + city + "-1252.mp: The fragment cannot be written in code page 1252.\r\n")
+                  "mpremark: " + city + "-1252.mp: The fragment \"Label=" + CafeUtf8 +
+                      "\" cannot be written in code page 1252.\r\n")
             << pass;
     }
     EXPECT_EQ(ReadFile(folder / (city + ".mp_out.mp")), ImgId("CodePage=1251") + "[POI]\r\nLabel=" + Cafe1251 +
@@ -302,7 +303,8 @@ TEST(WindowsCommand, RawFragmentIsInTheAnsiCodePage)
 
     result = RunProgram({"comment", "--raw-fragment", "-f", LodzUtf8, "map.mp"}, folder);
     EXPECT_EQ(result.Status, 2u);
-    EXPECT_EQ(result.Err.rfind("mpremark: with --raw-fragment, the fragment must be written in the system's ANSI "
+    EXPECT_EQ(result.Err.rfind("mpremark: with --raw-fragment, the fragment \"" + LodzUtf8 +
+                               "\" must be written in the system's ANSI "
                                "code page 1251, which cannot hold it\r\n", 0), 0u)
         << result.Err;
     EXPECT_EQ(folder.Names(), std::set<std::string>{"map.mp"});
@@ -356,10 +358,30 @@ TEST(WindowsCommand, UsageErrorsHelpAndVersion)
         EXPECT_EQ(result.Err.rfind("mpremark: ", 0), 0u) << result.Err;
         EXPECT_NE(result.Err.find("Try 'mpremark --help' for more information."), std::string::npos);
     }
-    TResult result = RunProgram({"--help"}, folder);
-    EXPECT_EQ(result.Status, 0u);
-    EXPECT_EQ(result.Out.rfind("Usage: mpremark comment --fragment TEXT", 0), 0u);
-    result = RunProgram({"--version"}, folder);
+    // The help, as Windows programs give it too, says what holds on Windows
+    // alone, in lines of one width.
+    const TResult help = RunProgram({"--help"}, folder);
+    EXPECT_EQ(help.Status, 0u);
+    EXPECT_EQ(help.Out.rfind("Usage: mpremark comment --fragment TEXT", 0), 0u);
+    for (const char* asked : {"-h", "/?"}) {
+        const TResult result = RunProgram({"comment", asked, "-f", "x"}, folder);
+        EXPECT_EQ(result.Status, 0u) << asked;
+        EXPECT_EQ(result.Out, help.Out) << asked;
+    }
+    for (const char* linux : {"FIFO", "/dev/", "C locale", "tiles/"})
+        EXPECT_EQ(help.Out.find(linux), std::string::npos) << linux;
+    for (const char* windows : {"ANSI code page", "NUL", "tiles\\*.mp", "* and ?", "/?"})
+        EXPECT_NE(help.Out.find(windows), std::string::npos) << windows;
+    // Lines of at most 78 characters, then CR LF.
+    std::size_t lineStart = 0;
+    for (std::size_t end = help.Out.find('\n'); end != std::string::npos; end = help.Out.find('\n', lineStart)) {
+        EXPECT_LE(end - lineStart, 79u) << help.Out.substr(lineStart, end - lineStart);
+        EXPECT_EQ(help.Out[end - 1], '\r');
+        lineStart = end + 1;
+    }
+    // "/?" after "--" is a FILE like any other.
+    EXPECT_EQ(RunProgram({"comment", "-f", "x", "--", "/?"}, folder).Status, 1u);
+    TResult result = RunProgram({"--version"}, folder);
     EXPECT_EQ(result.Status, 0u);
     EXPECT_EQ(result.Out.rfind("mpremark ", 0), 0u);
     EXPECT_TRUE(folder.Names().empty());
@@ -868,62 +890,97 @@ INPUT_RECORD KeyDown(WORD key, wchar_t character)
     return record;
 }
 
-// Started as Explorer starts it (a console of its own) and with no
-// argument, the program shows its usage and where the window program is,
-// and waits for a key; Shift alone is no such key.
-TEST(WindowsCommand, ADoubleClickExplainsAndWaitsForAKey)
+// Started as Explorer or a shortcut starts it (a console of its own), the
+// program waits for a key on every exit, so that what it said can be read;
+// Shift alone is no such key. With nothing to do it shows its usage, and
+// with a command line it cannot take (a map dropped onto it) its message:
+// both then say where the window program is.
+TEST(WindowsCommand, ItsOwnConsoleWaitsForAKeyOnEveryExit)
 {
     if (!ConsolesCanBeMade())
         GTEST_SKIP() << "no X display for Wine's consoles: run under Xvfb (scripts/check-windows does)";
     TTempFolder folder;
-    ::FreeConsole();
-    ASSERT_EQ(::FindWindowW(nullptr, ConsoleTitle), nullptr) << "a window of another run is still open";
-    const PROCESS_INFORMATION process = StartCommandLine(WideFromUtf8(Program).c_str(), Quoted(WideFromUtf8(Program)),
-                                                         folder, nullptr, nullptr, nullptr, CREATE_NEW_CONSOLE);
-    const THandle processHandle(process.hProcess), thread(process.hThread);
-    // Attached only once the program has found the console its own and
-    // titled its window: attached before, the test would share it.
-    bool titled = false;
-    for (int attempt = 0; attempt < 600 && !titled; ++attempt) {
-        titled = ::FindWindowW(nullptr, ConsoleTitle) != nullptr;
-        if (!titled && ::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
-            break;
-    }
-    ASSERT_TRUE(titled) << "no window titled " << Utf8FromWide(ConsoleTitle);
-    ASSERT_TRUE(::AttachConsole(process.dwProcessId)) << "the program's console is gone: " << ::GetLastError();
-    const THandle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                       nullptr, OPEN_EXISTING, 0, nullptr));
-    const THandle input(::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, 0, nullptr));
-    std::string text;
-    for (int attempt = 0; attempt < 600 && text.find("Press any key") == std::string::npos; ++attempt) {
-        ::Sleep(50);
-        text = ScreenText(screen.Get());
-    }
-    EXPECT_EQ(text.rfind("Usage: mpremark comment --fragment TEXT", 0), 0u) << text;
+    const std::string map = (folder / "city.mp");
+    WriteFile(map, ReadFile(Sample));
     std::wstring programFolder = WideFromUtf8(Program);
     programFolder = programFolder.substr(0, programFolder.find_last_of(L"\\/"));
     for (wchar_t& c : programFolder)
         if (c == L'/')
             c = L'\\';
-    // The line is as long as it is: the console wraps it at its width.
-    std::size_t width = 1;
-    const std::string cells = Utf8FromWide(ScreenCells(screen.Get(), width));
-    EXPECT_NE(cells.find("mpremark.exe is a command-line program, to run from a command prompt or a batch file; "
-                             "the window is mpremark-gui.exe, beside it in " + Utf8FromWide(programFolder) + "."),
-              std::string::npos)
-        << text;
-    EXPECT_NE(text.find("\nPress any key to close this window."), std::string::npos) << text;
-
-    const INPUT_RECORD keys[] = {KeyDown(VK_SHIFT, 0), KeyDown('X', L'x')};
-    DWORD written = 0;
-    ASSERT_TRUE(::WriteConsoleInputW(input.Get(), keys, 2, &written));
-    EXPECT_EQ(ExitCodeOf(process.hProcess), 2u);
-    // Both were read: the program waited for them, Shift did not end it.
-    DWORD left = 99;
-    EXPECT_TRUE(::GetNumberOfConsoleInputEvents(input.Get(), &left));
-    EXPECT_EQ(left, 0u);
+    const std::string explanation = "mpremark.exe is a command-line program, to run from a command prompt or a "
+                                    "batch file; the window is mpremark-gui.exe, beside it in " +
+                                    Utf8FromWide(programFolder) + ".";
+    struct TCase {
+        std::vector<std::string> Arguments;
+        DWORD Status;
+        std::string Begins;  // what the console shows first, as one line
+        bool Explained;
+    };
+    const TCase cases[] = {
+        {{}, 2, "Usage: mpremark comment --fragment TEXT", true},
+        {{map}, 2, "mpremark: unknown command '" + map + "' (use comment or uncomment)", true},
+        {{"comment", "-f", "Nas=", map}, 0, "Press any key to close this window.", false},
+        {{"comment", "-f", "Nas=", "missing.mp"}, 1, "mpremark: missing.mp: File not found.", false},
+        {{"/?"}, 0, "Usage: mpremark comment --fragment TEXT", false},
+    };
     ::FreeConsole();
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Arguments));
+        ::DeleteFileW(WideFromUtf8(map + "_out.mp").c_str());
+        ASSERT_EQ(::FindWindowW(nullptr, ConsoleTitle), nullptr) << "a window of another run is still open";
+        std::wstring commandLine = Quoted(WideFromUtf8(Program));
+        for (const std::string& argument : c.Arguments)
+            commandLine += L" " + Quoted(WideFromUtf8(argument));
+        const PROCESS_INFORMATION process = StartCommandLine(WideFromUtf8(Program).c_str(), commandLine, folder,
+                                                             nullptr, nullptr, nullptr, CREATE_NEW_CONSOLE);
+        const THandle processHandle(process.hProcess), thread(process.hThread);
+        // Attached only once the program has found the console its own and
+        // titled its window: attached before, the test would share it.
+        bool titled = false;
+        for (int attempt = 0; attempt < 600 && !titled; ++attempt) {
+            titled = ::FindWindowW(nullptr, ConsoleTitle) != nullptr;
+            if (!titled && ::WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0)
+                break;
+        }
+        ASSERT_TRUE(titled) << "no window titled " << Utf8FromWide(ConsoleTitle);
+        ASSERT_TRUE(::AttachConsole(process.dwProcessId)) << "the program's console is gone: " << ::GetLastError();
+        {
+            const THandle screen(::CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                               nullptr));
+            const THandle input(::CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                                              nullptr));
+            std::string text;
+            for (int attempt = 0; attempt < 600 && text.find("Press any key") == std::string::npos; ++attempt) {
+                ::Sleep(50);
+                text = ScreenText(screen.Get());
+            }
+            // A line is as long as it is: the console wraps it at its width.
+            std::size_t width = 1;
+            const std::string cells = Utf8FromWide(ScreenCells(screen.Get(), width));
+            EXPECT_EQ(cells.find(c.Begins), cells.find_first_not_of(' ')) << text;
+            EXPECT_EQ(cells.find(explanation) != std::string::npos, c.Explained) << text;
+            EXPECT_NE(text.find("\nPress any key to close this window."), std::string::npos) << text;
+            // Still waiting, with all it said on the screen.
+            EXPECT_EQ(::WaitForSingleObject(process.hProcess, 200), static_cast<DWORD>(WAIT_TIMEOUT));
+
+            const INPUT_RECORD keys[] = {KeyDown(VK_SHIFT, 0), KeyDown('X', L'x')};
+            DWORD written = 0;
+            ASSERT_TRUE(::WriteConsoleInputW(input.Get(), keys, 2, &written));
+            EXPECT_EQ(ExitCodeOf(process.hProcess), c.Status);
+            if (c.Status == 0 && !c.Arguments.empty() && c.Arguments[0] == "comment") {
+                EXPECT_EQ(ReadFile(map + "_out.mp"), ReadFile(Data + "/city.comment.mp"));
+            }
+            // Both were read: the program waited for them, Shift did not end it.
+            DWORD left = 99;
+            EXPECT_TRUE(::GetNumberOfConsoleInputEvents(input.Get(), &left));
+            EXPECT_EQ(left, 0u);
+        }
+        ::FreeConsole();
+        for (int attempt = 0; attempt < 100 && ::FindWindowW(nullptr, ConsoleTitle); ++attempt)
+            ::Sleep(50);
+    }
 }
 
 // From a console window, from a script, or with its standard streams

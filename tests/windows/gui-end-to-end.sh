@@ -17,6 +17,9 @@
 #    window stays; the same again gives the box again; the fragment typed
 #    anew in its case, the pass moves the lines and the program ends with
 #    status 0.
+# 4. Enter in the fragment's box does nothing; the keypad's Enter on the
+#    second button (Tab, Tab) opens its dialog, Escape closes it; Enter on
+#    the first (Shift+Tab) runs its pass.
 #
 # It moves the pointer and types, so it runs only on a display of its own:
 # the one scripts/check-windows starts (Xvfb) and names in
@@ -208,3 +211,28 @@ wait_for_end || fail "the program did not end after the corrected pass"
 [ "$status" = 0 ] || fail "the program ended with status $status"
 [ "$(od -An -tx1 < map.mp_out.mp)" = "$expected_poi" ] || fail "the corrected output differs: $(od -c map.mp_out.mp)"
 echo "ok: the warning came twice with the output written and the window open; the corrected pass moved the lines"
+
+echo "== Enter on a focused button; in the fragment's box it does nothing"
+rm -f map.mp_out.mp
+"$wine" "$program" & started=$!
+main=$(focused_window '^Ремарщик :\)$') || fail "the main window did not appear"
+xdotool type --delay 40 'Nas='
+xdotool key Return
+sleep 1
+focused_window '^Ремарщик :\)$' > /dev/null || fail "Enter in the fragment's box did more than nothing"
+! xdotool search --onlyvisible --name "$dialog_title" > /dev/null 2>&1 || fail "Enter in the fragment's box opened the dialog"
+# Tab twice: the second button; the keypad's Enter opens its dialog.
+xdotool key Tab Tab KP_Enter
+focused_window "$dialog_title" > /dev/null || fail "the keypad's Enter on the second button opened no dialog"
+xdotool key Escape
+closed "$dialog_title" || fail "the dialog did not close"
+# Shift+Tab: the first button; Enter runs its pass.
+focused_window '^Ремарщик :\)$' > /dev/null || fail "the main window is gone after the cancelled dialog"
+xdotool key shift+Tab Return
+focused_window "$dialog_title" > /dev/null || fail "Enter on the first button opened no dialog"
+xdotool type --delay 20 "$(windows_path "$folder/map.mp")"
+xdotool key Return
+wait_for_end || fail "the program did not end after the pass started with Enter"
+[ "$status" = 0 ] || fail "the program ended with status $status"
+[ "$(od -An -tx1 < map.mp_out.mp)" = "$expected_poi" ] || fail "the output differs: $(od -c map.mp_out.mp)"
+echo "ok: Enter in the box did nothing; the keypad's Enter and Enter pressed the focused buttons"
