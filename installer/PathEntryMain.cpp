@@ -9,11 +9,10 @@
 // characters.
 // Exit status: 0 the value was written, 2 nothing to do (the entry was
 // already there, or not there to take out), 1 an error, said on standard
-// error.
+// error. Its lines are UTF-16 text where they do not go to a console.
 
 #include "UserPathValue.h"
 
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -25,16 +24,24 @@ constexpr int Written = 0;
 constexpr int Failed = 1;
 constexpr int NothingToDo = 2;
 
-void Say(FILE* stream, const std::wstring& text)
+// Writes a line of text: to a console as it is; elsewhere (the installer's
+// pipe, whose lines it shows in its details) as UTF-16 after a byte order
+// mark, which the installer takes as Unicode, so that any folder's name
+// and the system's words in any language read right.
+void Say(DWORD stream, const std::wstring& text)
 {
     const std::wstring line = text + L"\r\n";
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()),
-        nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, line.c_str(), static_cast<int>(line.size()), bytes.data(), length,
-        nullptr, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), stream);
-    std::fflush(stream);
+    const HANDLE handle = ::GetStdHandle(stream);
+    DWORD mode = 0, written = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        ::WriteConsoleW(handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+        return;
+    }
+    static bool marked[2] = {false, false};
+    bool& streamMarked = marked[stream == STD_ERROR_HANDLE ? 1 : 0];
+    const std::wstring bytes = (streamMarked ? L"" : L"\xFEFF") + line;
+    streamMarked = true;
+    ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size() * sizeof(wchar_t)), &written, nullptr);
 }
 
 std::wstring SystemMessage(LSTATUS error)
@@ -77,7 +84,7 @@ void AnnounceEnvironmentChange()
 
 int Usage()
 {
-    Say(stderr, L"usage: path-entry add|remove FOLDER");
+    Say(STD_ERROR_HANDLE, L"usage: path-entry add|remove FOLDER");
     return Failed;
 }
 
@@ -93,7 +100,7 @@ int wmain(int argc, wchar_t** argv)
         return Usage();
     const std::wstring what = L"HKCU\\Environment\\Path";
     if (!mpremark::IsPathEntry(folder)) {
-        Say(stderr, L"path-entry: \"" + folder + L"\" cannot be an entry of the PATH: " + what + L" left as it was");
+        Say(STD_ERROR_HANDLE, L"path-entry: \"" + folder + L"\" cannot be an entry of the PATH: " + what + L" left as it was");
         return Failed;
     }
 
@@ -101,26 +108,26 @@ int wmain(int argc, wchar_t** argv)
     const LSTATUS opened = ::RegCreateKeyExW(HKEY_CURRENT_USER, L"Environment", 0, nullptr, 0,
         KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, key.Receive(), nullptr);
     if (opened != ERROR_SUCCESS) {
-        Say(stderr, L"path-entry: " + what + L": " + SystemMessage(opened));
+        Say(STD_ERROR_HANDLE, L"path-entry: " + what + L": " + SystemMessage(opened));
         return Failed;
     }
     const PathValueEdit edit = action == L"add" ? mpremark::AddToPathValue(key.Get(), folder)
                                                 : mpremark::RemoveFromPathValue(key.Get(), folder);
     if (edit.Error != ERROR_SUCCESS) {
-        Say(stderr, L"path-entry: " + what + L": " + SystemMessage(edit.Error) + L"; left as it was");
+        Say(STD_ERROR_HANDLE, L"path-entry: " + what + L": " + SystemMessage(edit.Error) + L"; left as it was");
         return Failed;
     }
     switch (edit.Outcome) {
     case PathEdit::TooLong:
-        Say(stderr, L"path-entry: " + what + L" is too long to take " + folder + L" (32,767 characters at most); left as it was");
+        Say(STD_ERROR_HANDLE, L"path-entry: " + what + L" is too long to take " + folder + L" (32,767 characters at most); left as it was");
         return Failed;
     case PathEdit::Unchanged:
-        Say(stdout, action == L"add" ? folder + L" is already on the PATH" : folder + L" is not on the PATH");
+        Say(STD_OUTPUT_HANDLE, action == L"add" ? folder + L" is already on the PATH" : folder + L" is not on the PATH");
         return NothingToDo;
     case PathEdit::Changed:
         break;
     }
     AnnounceEnvironmentChange();
-    Say(stdout, (action == L"add" ? L"added to the PATH: " : L"taken off the PATH: ") + folder);
+    Say(STD_OUTPUT_HANDLE, (action == L"add" ? L"added to the PATH: " : L"taken off the PATH: ") + folder);
     return Written;
 }

@@ -1,9 +1,11 @@
 // The installer's edit of the user's PATH: the list editing over a table of
 // values (PathEntries.h), and the registry value it is done on, through a
 // scratch key of the test's own (UserPathValue.h): the type kept, the
-// whole length read, a value that is no text left alone.
+// whole length read, a value that is no text left alone; and path-entry.exe's
+// lines as the installer reads them.
 
 #include "PathEntries.h"
+#include "TestHandle.h"
 #include "UserPathValue.h"
 
 #include <gtest/gtest.h>
@@ -291,6 +293,47 @@ TEST(UserPathValue, ValueThatIsNoTextLeftAlone)
         ERROR_SUCCESS);
     EXPECT_EQ(AddToPathValue(key.Handle(), Folder).Error, ERROR_INVALID_DATA);
     EXPECT_EQ(RemoveFromPathValue(key.Handle(), Folder).Error, ERROR_INVALID_DATA);
+}
+
+// path-entry.exe run as the installer runs it, its standard output and
+// error on one pipe: its line is UTF-16 after a byte order mark, which the
+// installer shows as Unicode text, so that a folder in Cyrillic reads
+// right in its details (only asked to take off a folder that is not on the
+// PATH: the user's PATH stays as it is).
+TEST(PathEntryProgram, ItsLinesAreUnicodeTextOnAPipe)
+{
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    const THandle reading(readEnd);
+    THandle writing(writeEnd);
+    ::SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    const std::wstring folder = Cyrillic + L"\\mpremark-test-nowhere";
+    std::wstring commandLine = L"\"" MPREMARK_PATH_ENTRY_PROGRAM "\" remove \"" + folder + L"\"";
+    PROCESS_INFORMATION process{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                 nullptr, &startup, &process))
+        << ::GetLastError();
+    const THandle processHandle(process.hProcess), thread(process.hThread);
+    ::CloseHandle(writing.Release());  // the program holds the only writing end
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    ::GetExitCodeProcess(process.hProcess, &status);
+    EXPECT_EQ(status, 2u);
+    const std::wstring expected = L"\xFEFF" + folder + L" is not on the PATH\r\n";
+    ASSERT_EQ(bytes.size(), expected.size() * sizeof(wchar_t));
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t)), expected);
 }
 
 }  // namespace

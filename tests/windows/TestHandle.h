@@ -16,6 +16,13 @@ public:
     THandle(const THandle&) = delete;
     THandle& operator=(const THandle&) = delete;
     HANDLE Get() const { return Handle_; }
+    // Gives the handle up, to be closed by another.
+    HANDLE Release()
+    {
+        const HANDLE handle = Handle_;
+        Handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
 
 private:
     HANDLE Handle_;
