@@ -636,6 +636,32 @@ TEST(WindowsCommand, ABatchFileOverAFolderOfTiles)
         EXPECT_EQ(ReadFile(folder / "tiles\\" + name + "_out.mp"), NasCommented) << name;
 }
 
+// cmd reads a batch file in the console's code page (OEM: 866 here): a
+// Cyrillic fragment saved in it is found; saved in the ANSI code page
+// (Notepad's "ANSI"), it comes in as other letters, which the error shows.
+TEST(WindowsCommand, ACyrillicFragmentInABatchFile)
+{
+    if (::GetOEMCP() != 866)
+        GTEST_SKIP() << "the OEM code page is " << ::GetOEMCP() << ", not 866: run in ru_RU.UTF-8";
+    TTempFolder folder;
+    WriteFile(folder / "city.mp", ImgId("CodePage=1251") + "[POI]\r\nLabel=" + Cafe1251 + "\r\nType=1\r\n[END]\r\n");
+    const std::string start = "@echo off\r\n\"" + Utf8FromWide(ProgramForCmd()) + "\" comment -f Label=";
+    WriteFile(folder / "oem.bat", start + Cafe866 + " -o oem.mp city.mp\r\n");
+    WriteFile(folder / "ansi.bat", start + Cafe1251 + " -o ansi.mp city.mp\r\n");
+
+    TResult result = RunCmd(L"oem.bat", folder);
+    EXPECT_EQ(result.Status, 0u);
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(ReadFile(folder / "oem.mp"), ImgId("CodePage=1251") + "; Label=" + Cafe1251 + "\r\n[POI]\r\nType=1\r\n[END]\r\n");
+
+    result = RunCmd(L"ansi.bat", folder);
+    EXPECT_EQ(result.Status, 1u);
+    // Кафе's bytes in code page 1251, read in 866: ╩рЇх.
+    EXPECT_EQ(result.Err, "mpremark: city.mp: The fragment \"Label=\u2569\u0440\u0407\u0445\" cannot be written in "
+                          "code page 1251.\r\n");
+    EXPECT_EQ(folder.Names(), (std::set<std::string>{"city.mp", "oem.bat", "ansi.bat", "oem.mp"}));
+}
+
 // The null device as the output in any spelling the system takes, written
 // through: no file made, nothing moved; as FILE it reads as an empty map.
 TEST(WindowsCommand, TheNullDevice)
