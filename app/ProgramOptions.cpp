@@ -13,6 +13,10 @@ TProgramAction ProgramActionOf(const std::vector<std::string>& arguments)
             break;
         if (argument == "--help" || argument == "-h")
             return TProgramAction::Help;
+#ifdef _WIN32
+        if (argument == "/?")  // as of any Windows program
+            return TProgramAction::Help;
+#endif
         if (argument == "--version")
             return TProgramAction::Version;
     }
@@ -27,7 +31,11 @@ std::string ProgramHelpText()
            "in a map file in the Polish format (.mp), or to put them back. The map is\n"
            "left unchanged; the result goes to FILE_out.mp beside it.\n"
            "\n"
+#ifdef _WIN32
+           "  -h, --help     display this help and exit (/? too)\n"
+#else
            "  -h, --help     display this help and exit\n"
+#endif
            "      --version  output version information and exit\n"
            "\n"
            "The window needs a desktop session. For maps in scripts, use mpremark.\n"

@@ -769,6 +769,7 @@ TEST(Win32ProgramOptions, HelpAndVersionGoToTheStandardOutputGiven)
         {L"--version", WithCrLf(ProgramVersionText())},
         {L"--help", WithCrLf(ProgramHelpText())},
         {L"-h", WithCrLf(ProgramHelpText())},
+        {L"/?", WithCrLf(ProgramHelpText())},
     };
     EXPECT_EQ(ProgramVersionText(), "mpremark-gui " MPREMARK_VERSION "\n");
     const std::wstring program = WideFromUtf8(MPREMARK_GUI_PROGRAM);
