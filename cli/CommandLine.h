@@ -36,7 +36,7 @@ struct TCommandLine {
 };
 
 // Parses the arguments after the program name, text in encoding (that of
-// ProgramArguments, FileSystem.h); throws EUsageError.
+// ProgramArguments, ProgramArguments.h); throws EUsageError.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments,
                               TTextEncoding encoding = TTextEncoding::Locale);
 

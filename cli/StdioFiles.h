@@ -17,6 +17,8 @@ public:
     std::unique_ptr<TScratchFile> CreateScratch() override { return Files_.CreateScratch(); }
     TFileIdentity InputIdentity(const std::string& path) override;
     TFileIdentity OutputIdentity(const std::string& path) override;
+    // "-" is no folder.
+    bool IsExistingFolder(const std::string& path) override { return path != "-" && Files_.IsExistingFolder(path); }
 
 private:
     TFileSystem& Files_;

@@ -1,8 +1,8 @@
 #pragma once
 // FILE arguments with wildcards, expanded by the program itself. Windows'
 // shells (cmd.exe, PowerShell, Explorer's shortcuts) hand "*.mp" to the
-// program as it was typed, and each program expands it, as the C run-time
-// does for the programs that ask it to. POSIX shells expand wildcards before
+// program as it was typed, and each program splits its command line and
+// expands it, as the C run-time does for the programs that ask it to. POSIX shells expand wildcards before
 // the program starts; there the arguments are taken as they are.
 
 #include "EInOutError.h"
@@ -21,6 +21,17 @@ struct TFileArgument {
 };
 
 #ifdef _WIN32
+
+// One argument of a Windows command line, and whether it is a wildcard
+// pattern: its last component (after the last "\\" or "/", or the drive)
+// holds "*" or "?" written outside double quotes, and none within them.
+struct TCommandLineArgument {
+    std::wstring Text;
+    bool Pattern = false;
+};
+// The arguments after the program's name, split as CommandLineToArgvW
+// splits them, with the patterns marked.
+std::vector<TCommandLineArgument> SplitCommandLine(const std::wstring& commandLine);
 
 // files (UTF-8) in their order, each pattern among them (patterns[i] true:
 // TProgramArguments::Patterns, which leaves out arguments written in double

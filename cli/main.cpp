@@ -8,6 +8,7 @@
 #include "OwnConsole.h"
 #include "PassSummary.h"
 #include "Passes.h"
+#include "ProgramArguments.h"
 #include "RunPlan.h"
 #include "StdioFiles.h"
 #include "WildcardArguments.h"
@@ -103,7 +104,7 @@ int Run(int argc, char** argv)
         command = ParseCommandLine(arguments.Arguments, arguments.Encoding);
         if (command.Action == TCommandLine::TAction::Run) {
             files = FileArguments(command, arguments);
-            intoFolder = command.HasOutput && command.OutputPath != "-" && IsExistingFolder(command.OutputPath);
+            intoFolder = command.HasOutput && TStdioFiles(SystemFiles()).IsExistingFolder(command.OutputPath);
             // A path that can only be a folder, and is none: nothing is done.
             if (command.HasOutput && !intoFolder && EndsInSeparator(command.OutputPath)) {
                 Report(command.OutputPath, EInOutError::MessageFor(EInOutError::TCause::InvalidFilename, 0));
@@ -205,7 +206,7 @@ int main(int argc, char** argv)
 {
     std::ios::sync_with_stdio(false);
     // The fragment is text in the locale's encoding, or in UTF-8 where the
-    // arguments come as UTF-8 (FileSystem.h).
+    // arguments come as UTF-8 (ProgramArguments.h).
     std::setlocale(LC_ALL, "");
 #ifdef _WIN32
     // A console of its own closes with the program: whatever the program

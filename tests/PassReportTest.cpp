@@ -68,10 +68,20 @@ TEST(PassReport, CountsOnSmallMaps)
         {"uncomment with several fragments, and an empty one among them", TPass::Uncomment,
          CrLf({"; Nas=1", "; KOATUU=2", "[POI]", "; russian=3", "[END]", "; KOATUU=4", "[POLYGON]", "[END]"}),
          Several({"Nas=", "", "ukrainian=", "KOATUU=", "russian="}), {1, 3, 1, 1, {1, 0, 0, 1, 1}}},
+        // No fragment at all (a library caller; the programs always give
+        // one): nothing moves, in either pass.
+        {"comment out with no fragment", TPass::CommentOut, CrLf({"[POI]", "Nas=1", "; Nas=2", "[END]"}),
+         Several({}), {1, 0, 0, 0, {}}},
+        {"uncomment with no fragment", TPass::Uncomment, CrLf({"; Nas=1", "[POI]", "; Nas=2", "[END]"}), Several({}),
+         {1, 0, 0, 0, {}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        ExpectReport(ReportOf(c.Pass, c.Input, c.Settings), c.Expected);
+        std::string output;
+        ExpectReport(ReportOf(c.Pass, c.Input, c.Settings, &output), c.Expected);
+        if (c.Expected.LinesMoved == 0) {
+            EXPECT_EQ(output, c.Input);
+        }
         ExpectReport(ReportOf(c.Pass, c.Input, c.Settings, nullptr, 1), c.Expected);  // spilled
     }
 }

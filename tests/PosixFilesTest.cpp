@@ -1,6 +1,7 @@
 // The passes on real files: errors by cause, the output put in place only
 // on success, links, permissions, and no file left anywhere else.
 
+#include "EInOutError.h"
 #include "Passes.h"
 #include "PosixFileSystem.h"
 #include "MemoryFiles.h"

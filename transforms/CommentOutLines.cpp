@@ -33,17 +33,13 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     TPassFiles pass(inputPath, typedSettings, options);
     TLineReader& input = pass.Input;
     TLineWriter& output = pass.Output;
-    const TScanSettings& settings = pass.Settings;
     THeldLines comments(pass.Files, pass.HoldLimit);
     THeldLines held(pass.Files, pass.HoldLimit);
-    const TLineSieve sieve(settings);
-    const unsigned scannedHeaders = ScannedHeaders(settings);
-    const unsigned skippedHeaders = SkippedHeaders(settings);
+    const TLineSieve& sieve = pass.Sieve;
+    const unsigned scannedHeaders = pass.ScannedHeaders;
+    const unsigned skippedHeaders = pass.SkippedHeaders;
     const TFragmentTest& fragments = pass.Fragments;
-    TPassReport report;
-    report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
-    // With one fragment, its count is the lines moved, taken at the end.
-    const bool severalFragments = FragmentCount(settings) > 1;
+    TPassReport& report = pass.Report;
 
     bool inObject = false;
     bool inSkippedObject = false;  // its matching lines stay, and are counted
@@ -73,9 +69,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
         const std::size_t fragment = MatchingFragment(line, section, fragments, run.CaughtAt);
         if (inObject && fragment != NoFragment) {
             comments.Add(line, "; ");
-            ++report.LinesMoved;
-            if (severalFragments)
-                ++report.LinesMovedByFragment[fragment];
+            ++report.LinesMovedByFragment[fragment];
         } else if (inObject) {
             held.Add(line);
         } else {
@@ -96,12 +90,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     comments.WriteTo(output);
     held.WriteTo(output);
 
-    if (!severalFragments && !report.LinesMovedByFragment.empty())
-        report.LinesMovedByFragment[0] = report.LinesMoved;
     pass.Close();
-    report.CodePage = pass.CodePage;
-    if (options.Report)
-        *options.Report = report;
 }
 
 }  // namespace mpremark

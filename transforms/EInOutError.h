@@ -62,8 +62,15 @@ private:
 
 // The message of error as a user reads it, with its full stop; "I/O error
 // N" and "Invalid filename" with the system's own words for N after them
-// ("I/O error 21 (Is a directory).", SystemErrorWords of FileSystem.h).
+// ("I/O error 21 (Is a directory).", SystemErrorWords).
 std::string MessageWithSystemWords(const EInOutError& error);
+
+// The system's own words for one of its error numbers (EInOutError::Code),
+// in the user's language where the system has it, as text in the arguments'
+// encoding: strerror in the locale on POSIX systems, FormatMessageW on
+// Windows (PosixFileSystem.cpp, WindowsFileSystem.cpp); no full stop at the
+// end; empty when the system has none.
+std::string SystemErrorWords(int code);
 
 // The file error is about as a user reads it: its path, with what it is
 // when the user did not name it ("/tmp (the folder for held lines, set by

@@ -96,12 +96,11 @@ public:
     virtual TFileIdentity OutputIdentity(const std::string& path) = 0;
     // A new scratch file for held lines.
     virtual std::unique_ptr<TScratchFile> CreateScratch() = 0;
+    // Whether path names a folder that exists (through links), for an
+    // output path that names a folder; false for anything else, and where
+    // the path cannot be looked at.
+    virtual bool IsExistingFolder(const std::string& path) = 0;
 };
-
-// Whether path names a folder that exists (through links), for an output
-// path that names a folder; false for anything else, and where the path
-// cannot be looked at.
-bool IsExistingFolder(const std::string& path);
 
 // The operating system's files: PosixFileSystem.cpp on POSIX systems,
 // WindowsFileSystem.cpp on Windows, one of them chosen by the build.
@@ -121,44 +120,5 @@ TFileIdentity StandardOutputIdentity();
 // console events) remove the new files of unfinished outputs first, and a
 // write past a file size limit fail as an error. Called once at start.
 void RemoveUnfinishedOutputsAtInterruption();
-
-}  // namespace mpremark
-
-// ---------------------------------------------------------------------------
-// The program's arguments and messages, as text.
-
-#include "TextEncoding.h"
-
-#include <vector>
-
-namespace mpremark {
-
-// The arguments of the program after its name, and the encoding they are
-// text in. On POSIX systems argv as given, in the locale's encoding; on
-// Windows the wide command line (GetCommandLineW) turned into UTF-8, so
-// that file names in any script and a fragment in any language come in
-// whatever the ANSI code page.
-struct TProgramArguments {
-    std::vector<std::string> Arguments;
-    TTextEncoding Encoding = TTextEncoding::Locale;
-    // On Windows, whether each argument is a wildcard pattern for the
-    // program to expand, as Windows' shells leave that to each program
-    // (WildcardArguments.h); on POSIX systems the shell has expanded them
-    // and this is empty.
-    std::vector<bool> Patterns;
-};
-TProgramArguments ProgramArguments(int argc, char** argv);
-
-// The system's own words for one of its error numbers (EInOutError::Code),
-// in the user's language where the system has it, as text in the arguments'
-// encoding: strerror in the locale on POSIX systems, FormatMessageW on
-// Windows; no full stop at the end; empty when the system has none.
-std::string SystemErrorWords(int code);
-
-// Writes a message for the user, text in the arguments' encoding, to
-// standard error and flushes it. On Windows, to a console it goes as
-// Unicode text, so that a file name in any script shows as it is; written
-// anywhere else, it is its bytes (UTF-8), as on POSIX systems.
-void WriteMessage(const std::string& text);
 
 }  // namespace mpremark

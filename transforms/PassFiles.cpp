@@ -17,15 +17,26 @@ TPassFiles::TPassFiles(const std::string& inputPath, const TScanSettings& typedS
       Input(Files, inputPath, options.BlockSize),
       Settings(SettingsForMap(typedSettings, Input, options.Report ? &CodePage : nullptr)),
       Fragments(FragmentTestOf(Settings)),
+      Sieve(Settings),
+      ScannedHeaders(mpremark::ScannedHeaders(Settings)),
+      SkippedHeaders(mpremark::SkippedHeaders(Settings)),
       Output(Files, options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath, Input.File(),
-             options.BlockSize)
+             options.BlockSize),
+      ReportTo(options.Report)
 {
+    Report.LinesMovedByFragment.assign(FragmentCount(Settings), 0);
 }
 
 void TPassFiles::Close()
 {
     Input.Close();
     Output.Close();
+    Report.LinesMoved = 0;
+    for (const long long moved : Report.LinesMovedByFragment)
+        Report.LinesMoved += moved;
+    Report.CodePage = CodePage;
+    if (ReportTo)
+        *ReportTo = Report;
 }
 
 }  // namespace mpremark

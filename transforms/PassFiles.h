@@ -1,14 +1,15 @@
 #pragma once
-// What both passes open and close alike. Opening goes in the order that
-// keeps the output rules: the input first (when it cannot be opened, nothing
-// is created); then the fragment made the map's own bytes (one its code page
-// cannot hold stops the pass before anything is created); then the new
-// output. Closing closes the input and puts the output in place. A pass that
-// stops on an error leaves by its destructor: every file is closed, and the
-// new output is gone.
+// What both passes set up, open and close alike. Opening goes in the order
+// that keeps the output rules: the input first (when it cannot be opened,
+// nothing is created); then the fragment made the map's own bytes (one its
+// code page cannot hold stops the pass before anything is created); then
+// the new output. Closing closes the input, puts the output in place and
+// hands the report on. A pass that stops on an error leaves by its
+// destructor: every file is closed, and the new output is gone.
 
 #include "FileSystem.h"
 #include "LineReader.h"
+#include "LineSieve.h"
 #include "LineWriter.h"
 #include "Passes.h"
 #include "ScanSettings.h"
@@ -21,7 +22,9 @@ namespace mpremark {
 struct TPassFiles {
     TPassFiles(const std::string& inputPath, const TScanSettings& typedSettings, const TPassOptions& options);
 
-    // Closes the input, then puts the output in place.
+    // Closes the input, then puts the output in place; then gives the
+    // caller the report, if asked (TPassOptions::Report), with LinesMoved
+    // the sum of the counts by fragment.
     void Close();
 
     TFileSystem& Files;
@@ -36,7 +39,18 @@ struct TPassFiles {
     // Its fragments as the line tests take them, read by the passes from
     // here at each line they test.
     const TFragmentTest Fragments;
+    // The lines the passes look at, and the headers of the kinds scanned
+    // and skipped (TSectionLine bits).
+    const TLineSieve Sieve;
+    const unsigned ScannedHeaders;
+    const unsigned SkippedHeaders;
     TLineWriter Output;
+    // What the pass did, counted as it goes: the lines moved only by
+    // fragment (LinesMovedByFragment has one count for each).
+    TPassReport Report;
+
+private:
+    TPassReport* const ReportTo;
 };
 
 }  // namespace mpremark

@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <iterator>
 #include <random>
 #include <vector>
@@ -760,15 +759,7 @@ void RemoveUnfinishedOutputsAtInterruption()
     }
 }
 
-TProgramArguments ProgramArguments(int argc, char** argv)
-{
-    TProgramArguments result;
-    if (argc > 1)
-        result.Arguments.assign(argv + 1, argv + argc);
-    return result;
-}
-
-bool IsExistingFolder(const std::string& path)
+bool TPosixFileSystem::IsExistingFolder(const std::string& path)
 {
     return IsFolder(path);
 }
@@ -781,11 +772,6 @@ std::string SystemErrorWords(int code)
     while (!text.empty() && (text.back() == '.' || text.back() == ' '))
         text.pop_back();
     return text;
-}
-
-void WriteMessage(const std::string& text)
-{
-    std::cerr << text << std::flush;
 }
 
 TFileSystem& SystemFiles()

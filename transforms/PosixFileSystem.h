@@ -39,6 +39,8 @@ public:
     // An unnamed file in the system's temporary folder ($TMPDIR or /tmp);
     // its errors name that folder.
     std::unique_ptr<TScratchFile> CreateScratch() override;
+    // By stat.
+    bool IsExistingFolder(const std::string& path) override;
 
 private:
     bool UnnamedOutputs_;

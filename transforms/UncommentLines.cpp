@@ -96,20 +96,16 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     TPassFiles pass(inputPath, typedSettings, options);
     TLineReader& input = pass.Input;
     TLineWriter& output = pass.Output;
-    const TScanSettings& settings = pass.Settings;
     THeldLines asRead(pass.Files, pass.HoldLimit);    // from a match before the header on
     THeldLines others(pass.Files, pass.HoldLimit);    // the same but the matches
     THeldLines restored(pass.Files, pass.HoldLimit);  // the matches uncommented, for the header
-    const TLineSieve sieve(settings);
-    const unsigned scannedHeaders = ScannedHeaders(settings);
-    const unsigned skippedHeaders = SkippedHeaders(settings);
+    const TLineSieve& sieve = pass.Sieve;
+    const unsigned scannedHeaders = pass.ScannedHeaders;
+    const unsigned skippedHeaders = pass.SkippedHeaders;
     const TFragmentTest& fragments = pass.Fragments;
-    TPassReport report;
-    report.LinesMovedByFragment.assign(FragmentCount(settings), 0);
-    // With several fragments, the held matches by fragment, counted as
-    // moved at the header (with one, they are all LinesMoved).
-    const bool severalFragments = FragmentCount(settings) > 1;
-    std::vector<long long> heldByFragment(FragmentCount(settings), 0);
+    TPassReport& report = pass.Report;
+    // The held matches by fragment, counted as moved at the header.
+    std::vector<long long> heldByFragment(FragmentCount(pass.Settings), 0);
 
     bool inObject = false;
     long long heldMatches = 0;          // in restored
@@ -143,8 +139,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             restored.WriteTo(output);
             inObject = true;
             ++report.ObjectsScanned;
-            report.LinesMoved += heldMatches;
-            if (severalFragments && heldMatches != 0) {
+            if (heldMatches != 0) {
                 for (std::size_t i = 0; i < heldByFragment.size(); ++i)
                     report.LinesMovedByFragment[i] += heldByFragment[i];
                 std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
@@ -162,7 +157,6 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         if (fragment != NoFragment) {
             if (inObject) {
                 output.WriteLine(uncommented);  // already in its object
-                ++report.LinesMoved;
                 ++report.LinesMovedByFragment[fragment];
                 report.ObjectsChanged += !objectChanged;
                 objectChanged = true;
@@ -170,7 +164,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
                 asRead.Add(line);
                 restored.Add(uncommented);
                 ++heldMatches;
-                heldByFragment[fragment] += severalFragments;
+                ++heldByFragment[fragment];
             }
             continue;
         }
@@ -183,7 +177,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             }
             output.WriteLine(line);
             inObject = false;
-            if (severalFragments && heldMatches != 0)
+            if (heldMatches != 0)
                 std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
             heldMatches = 0;
             spanHasSkippedHeader = false;
@@ -199,13 +193,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     // header.)
     report.SkippedKindLines += spanHasSkippedHeader ? heldMatches : 0;
     WriteAsRead(asRead, others, restored, output);
-    if (!severalFragments)
-        report.LinesMovedByFragment[0] = report.LinesMoved;
-
     pass.Close();
-    report.CodePage = pass.CodePage;
-    if (options.Report)
-        *options.Report = report;
 }
 
 }  // namespace mpremark

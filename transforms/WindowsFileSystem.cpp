@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cwchar>
-#include <iostream>
 #include <random>
 #include <vector>
 
@@ -620,105 +619,7 @@ void RemoveUnfinishedOutputsAtInterruption()
     ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
 
-std::vector<TCommandLineArgument> SplitCommandLine(const std::wstring& line)
-{
-    const auto blank = [](wchar_t c) { return c == L' ' || c == L'\t'; };
-    std::size_t i = 0;
-    const std::size_t size = line.size();
-    // The program's name: up to the next quote when it starts with one, else
-    // up to a blank; no escapes.
-    if (i < size && line[i] == L'"') {
-        for (++i; i < size;)
-            if (line[i++] == L'"')
-                break;
-    } else {
-        while (i < size && !blank(line[i]))
-            ++i;
-    }
-    while (i < size && blank(line[i]))
-        ++i;
-    std::vector<TCommandLineArgument> arguments;
-    if (i == size)
-        return arguments;
-
-    // The rules of CommandLineToArgvW: 2n backslashes before a quote are n
-    // and the quote opens or closes a quoted part, 2n+1 are n and a quote;
-    // within a quoted part, a quote doubled is one quote and ends it.
-    std::wstring text;
-    std::vector<bool> quoted;  // of each character of text
-    int quotes = 0;            // 0 outside a quoted part
-    std::size_t backslashes = 0;
-    const auto finish = [&] {
-        TCommandLineArgument argument;
-        argument.Text = text;
-        // The last component: after the last separator, or the drive.
-        std::size_t start = text.find_last_of(L"\\/");
-        start = start == std::wstring::npos ? (text.size() >= 2 && text[1] == L':' ? 2 : 0) : start + 1;
-        bool open = false, closed = false;
-        for (std::size_t k = start; k < text.size(); ++k)
-            if (text[k] == L'*' || text[k] == L'?')
-                (quoted[k] ? closed : open) = true;
-        argument.Pattern = open && !closed;
-        arguments.push_back(std::move(argument));
-        text.clear();
-        quoted.clear();
-    };
-    const auto put = [&](wchar_t c) {
-        text.push_back(c);
-        quoted.push_back(quotes != 0);
-    };
-    while (i < size) {
-        const wchar_t c = line[i];
-        if (blank(c) && quotes == 0) {
-            finish();
-            backslashes = 0;
-            while (i < size && blank(line[i]))
-                ++i;
-            if (i == size)
-                return arguments;
-        } else if (c == L'\\') {
-            put(c);
-            ++backslashes;
-            ++i;
-        } else if (c == L'"') {
-            text.resize(text.size() - backslashes / 2);
-            quoted.resize(text.size());
-            if (backslashes % 2 == 0) {
-                ++quotes;
-            } else {
-                text.back() = L'"';
-                quoted.back() = quotes != 0;
-            }
-            backslashes = 0;
-            for (++i; i < size && line[i] == L'"'; ++i)
-                if (++quotes == 3) {
-                    put(L'"');
-                    quotes = 0;
-                }
-            if (quotes == 2)
-                quotes = 0;
-        } else {
-            put(c);
-            backslashes = 0;
-            ++i;
-        }
-    }
-    finish();
-    return arguments;
-}
-
-TProgramArguments ProgramArguments(int, char**)
-{
-    TProgramArguments result;
-    result.Encoding = TTextEncoding::Utf8;
-    for (const TCommandLineArgument& argument : SplitCommandLine(::GetCommandLineW())) {
-        result.Arguments.push_back(Utf8FromWide(argument.Text));
-        result.Patterns.push_back(argument.Pattern);
-    }
-    return result;
-}
-
-bool IsExistingFolder(const std::string& path)
+bool TWindowsFileSystem::IsExistingFolder(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(SystemPathOf(WideFromUtf8(path)).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -736,21 +637,6 @@ std::string SystemErrorWords(int code)
     while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
         text.pop_back();
     return Utf8FromWide(text);
-}
-
-void WriteMessage(const std::string& text)
-{
-    const HANDLE error = ::GetStdHandle(STD_ERROR_HANDLE);
-    DWORD mode = 0;
-    if (error && error != INVALID_HANDLE_VALUE && ::GetConsoleMode(error, &mode)) {
-        // A console shows UTF-16 text as it is, whatever its code page.
-        std::cerr.flush();
-        const std::wstring wide = WideFromUtf8(text);
-        DWORD written = 0;
-        ::WriteConsoleW(error, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
-        return;
-    }
-    std::cerr << text << std::flush;
 }
 
 TFileSystem& SystemFiles()

@@ -40,6 +40,8 @@ public:
     // A delete-on-close file in the user's temporary folder (GetTempPathW),
     // shared with nobody; its errors name that folder.
     std::unique_ptr<TScratchFile> CreateScratch() override;
+    // By its attributes.
+    bool IsExistingFolder(const std::string& path) override;
 };
 
 // The error of a failed call on path, by its GetLastError code: 2 "File not
@@ -66,17 +68,6 @@ std::wstring SystemPathOf(const std::wstring& path);
 // versions may take fewer. A path with a folder behind either prefix
 // ("\\.\C:\maps\city.mp", "\\?\C:\maps\NUL") is a file's.
 bool IsDevicePath(const std::wstring& path);
-
-// One argument of a Windows command line, and whether it is a wildcard
-// pattern: its last component (after the last "\" or "/", or the drive)
-// holds "*" or "?" written outside double quotes, and none within them.
-struct TCommandLineArgument {
-    std::wstring Text;
-    bool Pattern = false;
-};
-// The arguments after the program's name, split as CommandLineToArgvW
-// splits them.
-std::vector<TCommandLineArgument> SplitCommandLine(const std::wstring& commandLine);
 
 // UTF-8 and UTF-16, both ways, for paths and arguments. Unpaired surrogates,
 // which Windows allows in file names, pass through as their three-byte

@@ -4,6 +4,7 @@
 
 #include "FormPass.h"
 #include "CodePageMaps.h"
+#include "EInOutError.h"
 #include "MemoryFiles.h"
 
 #include <gtest/gtest.h>

@@ -6,6 +6,7 @@
 
 #include "QtApplicationTitle.h"
 #include "CodePageMaps.h"
+#include "EInOutError.h"
 #include "FileSystem.h"
 #include "Form1.h"
 #include "ModalResponder.h"

@@ -71,6 +71,7 @@ public:
     }
     TFileIdentity InputIdentity(const std::string& path) override { return Inner_.InputIdentity(path); }
     TFileIdentity OutputIdentity(const std::string& path) override { return Inner_.OutputIdentity(path); }
+    bool IsExistingFolder(const std::string& path) override { return Inner_.IsExistingFolder(path); }
     std::unique_ptr<TScratchFile> CreateScratch() override
     {
         Step(TOperation::CreateScratch);

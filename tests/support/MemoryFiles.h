@@ -11,6 +11,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace mpremark::test {
@@ -29,6 +30,8 @@ inline const TInputFile& NoSource()
 class TMemoryFiles : public TFileSystem {
 public:
     std::map<std::string, std::string> Files;
+    // Folders there are, by their paths (with no "/" at the end).
+    std::set<std::string> Folders;
 
     // Bytes handed out per Read call.
     std::size_t ReadChunk = 4096;
@@ -77,6 +80,14 @@ public:
         identity.Kind = TFileIdentity::TKind::File;
         identity.Name = path;
         return identity;
+    }
+
+    bool IsExistingFolder(const std::string& path) override
+    {
+        std::string folder = path;
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return Folders.count(folder) != 0;
     }
 
     std::unique_ptr<TScratchFile> CreateScratch() override

@@ -3,6 +3,7 @@
 // folder, standard streams, TMPDIR and file size limit set, nothing else of
 // the test's process inherited but the environment.
 
+#include "EInOutError.h"
 #include "FileSystem.h"
 
 #include <cerrno>

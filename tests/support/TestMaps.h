@@ -128,12 +128,12 @@ inline TScanSettings Settings(const std::string& fragment, bool skipPoi = false,
     return settings;
 }
 
-// Settings with several fragments, in the order given, and the kinds as
-// Settings gives them.
+// Settings with several fragments (or none), in the order given, and the
+// kinds as Settings gives them.
 inline TScanSettings Several(const std::vector<std::string>& fragments, bool skipPoi = false,
                              bool skipPolyline = true, bool skipPolygon = true)
 {
-    TScanSettings settings = Settings(fragments.front(), skipPoi, skipPolyline, skipPolygon);
+    TScanSettings settings = Settings("", skipPoi, skipPolyline, skipPolygon);
     settings.Fragments = fragments;
     return settings;
 }

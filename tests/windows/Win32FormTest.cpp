@@ -6,6 +6,7 @@
 
 #include "Form1.h"
 #include "CodePageMaps.h"
+#include "EInOutError.h"
 #include "FormLayout.h"
 #include "ProgramOptions.h"
 #include "TestHandle.h"

@@ -6,6 +6,7 @@
 // manifest of both programs, and a double-click's console.
 
 #include "CodePageMaps.h"
+#include "EInOutError.h"
 #include "FileSystem.h"
 #include "OwnConsole.h"
 #include "TestHandle.h"
