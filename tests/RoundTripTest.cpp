@@ -117,7 +117,6 @@ TEST(RoundTrip, AnyLinesComeBackAsAMultiset)
     }
 }
 
-#ifdef MPREMARK_CORPUS
 TEST(RoundTrip, RealMaps)
 {
     const std::filesystem::path corpus = MPREMARK_CORPUS;
@@ -152,7 +151,6 @@ TEST(RoundTrip, RealMaps)
         }
     }
 }
-#endif
 
 }  // namespace
 }  // namespace mpremark::test

@@ -1,5 +1,7 @@
 #pragma once
-// The one error of the line transforms: a file operation that failed.
+// The error of a file operation that failed, raised by the file layer and
+// the line files. (A fragment that cannot become a map's bytes has its own,
+// EFragmentError.)
 
 #include <cstdint>
 #include <stdexcept>

@@ -1,17 +1,12 @@
 #include "LineReader.h"
 
+#include "LineBytes.h"
 #include "StopMap.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace mpremark {
-
-namespace {
-constexpr char Lf = '\n';
-constexpr char Cr = '\r';
-constexpr char CtrlZ = 26;
-}  // namespace
 
 TLineReader::TLineReader(TFileSystem& files, const std::string& path, std::size_t blockSize)
     : Owned_(files.OpenInput(path)), File_(Owned_.get()), BlockSize_(blockSize ? blockSize : DefaultBlockSize)

@@ -2,7 +2,7 @@
 // The fragment as the bytes of one map. A fragment typed as text is written
 // in the code page its map declares (MapCodePage.h), so that a pass finds
 // "Label=Кафе" typed in UTF-8 in a map in code page 1251; a map that
-// declares none gets it in the system's own 8-bit encoding (FileSystem.h).
+// declares none gets it in the system's own 8-bit encoding (TextConversion.h).
 
 #include "LineReader.h"
 #include "ScanSettings.h"

@@ -218,12 +218,13 @@ extern "C" void RemoveUnfinishedAndDie(int signal)
     ::raise(signal);
 }
 
-// A name of our own beside path: ".NAME.<48 random bits>.tmp", the name
-// cut short so that it is no longer than path's own.
+// A name of our own beside path: ".NAME.<48 random bits>.tmp", NAME cut to
+// its first 32 bytes, so that the new name stays far within the system's
+// limit of a name (255 bytes).
 class TNewNames {
 public:
     explicit TNewNames(const std::string& path)
-        : Prefix_(path.substr(0, path.size() - NameOf(path).size()) + "." + NameOf(path).substr(0, 64)),
+        : Prefix_(path.substr(0, path.size() - NameOf(path).size()) + "." + NameOf(path).substr(0, 32)),
           Random_((static_cast<std::uint64_t>(std::random_device()()) << 32) ^ std::random_device()() ^ ::getpid())
     {
     }
@@ -722,17 +723,14 @@ int DescriptorNamedBy(const std::string& path)
 // Every signal that ends a program by default and can be caught makes it
 // remove the named new files of unfinished outputs first; one ignored (as
 // by nohup) or handled by someone else is left as it is. SIGXFSZ is ignored,
-// so that a write past the file size limit fails with EFBIG.
+// so that a write past the file size limit fails with EFBIG, reported as an
+// error like a full disk, instead of ending the program.
 void RemoveUnfinishedOutputsAtInterruption()
 {
-    // A write past the file size limit fails with EFBIG, reported as an
-    // error like a full disk, instead of ending the program.
     struct sigaction current {};
     if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
         ::signal(SIGXFSZ, SIG_IGN);
 
-    // Every signal that ends a program by default and can be caught; one
-    // ignored (as by nohup) or handled by someone else is left as it is.
     std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
                                 SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
                                 SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS};

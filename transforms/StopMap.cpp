@@ -1,5 +1,7 @@
 #include "StopMap.h"
 
+#include "LineBytes.h"
+
 #include <cstring>
 
 // SSE2 wherever the processor is sure to have it; elsewhere (or built with
@@ -18,10 +20,6 @@
 namespace mpremark {
 
 namespace {
-
-constexpr unsigned char Lf = '\n';
-constexpr unsigned char Cr = '\r';
-constexpr unsigned char CtrlZ = 26;
 
 // The maps of the 64 bytes from at, reading at[64] as the byte after the
 // last: the stops, and the LFs.
@@ -314,9 +312,8 @@ using TAvx2Blocks = TAvx2ByPairs<PairsInTable, 1, 2, 3, 4, 5, 6, 7, 8>;
 static_assert(sizeof TAvx2Blocks::WithOtherMark / sizeof(TMapBlockAvx2) == TStopBytes::MaxPairs + 1,
               "a block function for every count of pairs");
 
-// The bits set in the words [bits, bits + words), by the carry-save adders
-// of Harley and Seal over 16 vectors at a time: about five instructions a
-// vector of 256 bits, where a popcnt of each word takes eight.
+// The bits set in each byte of v, by a table of the 16 values of a half
+// byte.
 MPREMARK_AVX2 inline __m256i BitsPerByte(__m256i v)
 {
     const __m256i table = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4,  //
@@ -326,6 +323,7 @@ MPREMARK_AVX2 inline __m256i BitsPerByte(__m256i v)
                            _mm256_shuffle_epi8(table, _mm256_and_si256(_mm256_srli_epi16(v, 4), low)));
 }
 
+// The same in each 64-bit word.
 MPREMARK_AVX2 inline __m256i BitsPerWord(__m256i v)
 {
     return _mm256_sad_epu8(BitsPerByte(v), _mm256_setzero_si256());
@@ -344,6 +342,9 @@ MPREMARK_AVX2 inline __m256i WordsAt(const std::uint64_t* bits)
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bits));
 }
 
+// The bits set in the words [bits, bits + words), by the carry-save adders
+// of Harley and Seal over 16 vectors at a time: about five instructions a
+// vector of 256 bits, where a popcnt of each word takes eight.
 MPREMARK_AVX2 std::size_t CountBitsAvx2(const std::uint64_t* bits, std::size_t words)
 {
     __m256i total = _mm256_setzero_si256();

@@ -185,7 +185,8 @@ private:
 };
 
 // A name of our own beside path: ".NAME.<48 random bits>.tmp", NAME cut to
-// 32 characters.
+// its first 32 UTF-16 units, so that the new name stays far within the
+// system's limit of a name (255).
 class TNewNames {
 public:
     explicit TNewNames(const std::wstring& path)
