@@ -36,10 +36,11 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     THeldLines comments(pass.Files, pass.HoldLimit);
     THeldLines held(pass.Files, pass.HoldLimit);
     const TLineSieve& sieve = pass.Sieve;
-    const unsigned scannedHeaders = pass.ScannedHeaders;
-    const unsigned skippedHeaders = pass.SkippedHeaders;
+    const unsigned scannedHeaders = pass.ScannedHeaders();
+    const unsigned skippedHeaders = pass.SkippedHeaders();
     const TFragmentTest& fragments = pass.Fragments;
-    TPassReport& report = pass.Report;
+    TPassReport report = pass.NewReport();
+    long long* const movedByFragment = report.LinesMovedByFragment.data();
 
     bool inObject = false;
     bool inSkippedObject = false;  // its matching lines stay, and are counted
@@ -69,7 +70,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
         const std::size_t fragment = MatchingFragment(line, section, fragments, run.CaughtAt);
         if (inObject && fragment != NoFragment) {
             comments.Add(line, "; ");
-            ++report.LinesMovedByFragment[fragment];
+            ++movedByFragment[fragment];
         } else if (inObject) {
             held.Add(line);
         } else {
@@ -90,7 +91,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     comments.WriteTo(output);
     held.WriteTo(output);
 
-    pass.Close();
+    pass.Close(report);
 }
 
 }  // namespace mpremark

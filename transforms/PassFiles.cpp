@@ -18,25 +18,29 @@ TPassFiles::TPassFiles(const std::string& inputPath, const TScanSettings& typedS
       Settings(SettingsForMap(typedSettings, Input, options.Report ? &CodePage : nullptr)),
       Fragments(FragmentTestOf(Settings)),
       Sieve(Settings),
-      ScannedHeaders(mpremark::ScannedHeaders(Settings)),
-      SkippedHeaders(mpremark::SkippedHeaders(Settings)),
       Output(Files, options.OutputPath.empty() ? OutputPathFor(inputPath) : options.OutputPath, Input.File(),
              options.BlockSize),
       ReportTo(options.Report)
 {
-    Report.LinesMovedByFragment.assign(FragmentCount(Settings), 0);
 }
 
-void TPassFiles::Close()
+TPassReport TPassFiles::NewReport() const
+{
+    TPassReport report;
+    report.LinesMovedByFragment.assign(FragmentCount(Settings), 0);
+    return report;
+}
+
+void TPassFiles::Close(TPassReport& report)
 {
     Input.Close();
     Output.Close();
-    Report.LinesMoved = 0;
-    for (const long long moved : Report.LinesMovedByFragment)
-        Report.LinesMoved += moved;
-    Report.CodePage = CodePage;
+    report.LinesMoved = 0;
+    for (const long long moved : report.LinesMovedByFragment)
+        report.LinesMoved += moved;
+    report.CodePage = CodePage;
     if (ReportTo)
-        *ReportTo = Report;
+        *ReportTo = report;
 }
 
 }  // namespace mpremark

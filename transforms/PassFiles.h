@@ -22,10 +22,13 @@ namespace mpremark {
 struct TPassFiles {
     TPassFiles(const std::string& inputPath, const TScanSettings& typedSettings, const TPassOptions& options);
 
+    // A report with nothing counted yet, and a count of the lines moved
+    // for each fragment: a pass counts them only by fragment.
+    TPassReport NewReport() const;
     // Closes the input, then puts the output in place; then gives the
-    // caller the report, if asked (TPassOptions::Report), with LinesMoved
-    // the sum of the counts by fragment.
-    void Close();
+    // caller report, if asked (TPassOptions::Report), with LinesMoved the
+    // sum of the counts by fragment and the code page.
+    void Close(TPassReport& report);
 
     TFileSystem& Files;
     // Bytes of held lines each holder of the pass keeps in memory.
@@ -39,15 +42,14 @@ struct TPassFiles {
     // Its fragments as the line tests take them, read by the passes from
     // here at each line they test.
     const TFragmentTest Fragments;
-    // The lines the passes look at, and the headers of the kinds scanned
-    // and skipped (TSectionLine bits).
+    // The lines the passes look at.
     const TLineSieve Sieve;
-    const unsigned ScannedHeaders;
-    const unsigned SkippedHeaders;
+    // The headers of the kinds scanned and skipped (TSectionLine bits),
+    // worked out where the pass uses them, so that the compiler knows
+    // them as well as the pass does.
+    unsigned ScannedHeaders() const { return mpremark::ScannedHeaders(Settings); }
+    unsigned SkippedHeaders() const { return mpremark::SkippedHeaders(Settings); }
     TLineWriter Output;
-    // What the pass did, counted as it goes: the lines moved only by
-    // fragment (LinesMovedByFragment has one count for each).
-    TPassReport Report;
 
 private:
     TPassReport* const ReportTo;

@@ -100,12 +100,15 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     THeldLines others(pass.Files, pass.HoldLimit);    // the same but the matches
     THeldLines restored(pass.Files, pass.HoldLimit);  // the matches uncommented, for the header
     const TLineSieve& sieve = pass.Sieve;
-    const unsigned scannedHeaders = pass.ScannedHeaders;
-    const unsigned skippedHeaders = pass.SkippedHeaders;
+    const unsigned scannedHeaders = pass.ScannedHeaders();
+    const unsigned skippedHeaders = pass.SkippedHeaders();
     const TFragmentTest& fragments = pass.Fragments;
-    TPassReport& report = pass.Report;
+    TPassReport report = pass.NewReport();
+    long long* const movedByFragment = report.LinesMovedByFragment.data();
     // The held matches by fragment, counted as moved at the header.
-    std::vector<long long> heldByFragment(FragmentCount(pass.Settings), 0);
+    std::vector<long long> heldCounts(report.LinesMovedByFragment.size(), 0);
+    long long* const heldByFragment = heldCounts.data();
+    const std::size_t fragmentCount = heldCounts.size();
 
     bool inObject = false;
     long long heldMatches = 0;          // in restored
@@ -140,9 +143,10 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             inObject = true;
             ++report.ObjectsScanned;
             if (heldMatches != 0) {
-                for (std::size_t i = 0; i < heldByFragment.size(); ++i)
-                    report.LinesMovedByFragment[i] += heldByFragment[i];
-                std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
+                for (std::size_t i = 0; i < fragmentCount; ++i) {
+                    movedByFragment[i] += heldByFragment[i];
+                    heldByFragment[i] = 0;
+                }
             }
             objectChanged = heldMatches != 0;
             report.ObjectsChanged += objectChanged;
@@ -157,7 +161,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         if (fragment != NoFragment) {
             if (inObject) {
                 output.WriteLine(uncommented);  // already in its object
-                ++report.LinesMovedByFragment[fragment];
+                ++movedByFragment[fragment];
                 report.ObjectsChanged += !objectChanged;
                 objectChanged = true;
             } else {
@@ -178,7 +182,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
             output.WriteLine(line);
             inObject = false;
             if (heldMatches != 0)
-                std::fill(heldByFragment.begin(), heldByFragment.end(), 0);
+                std::fill(heldByFragment, heldByFragment + fragmentCount, 0);
             heldMatches = 0;
             spanHasSkippedHeader = false;
         } else if (!asRead.Empty()) {
@@ -193,7 +197,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     // header.)
     report.SkippedKindLines += spanHasSkippedHeader ? heldMatches : 0;
     WriteAsRead(asRead, others, restored, output);
-    pass.Close();
+    pass.Close(report);
 }
 
 }  // namespace mpremark
