@@ -287,6 +287,16 @@ TEST_F(Win32FormTest, TheFragmentHasTheKeyboardAtStartAndTabGoesButtonsBoxesComb
     EXPECT_EQ(Focused(), form.FragmentBox);
 }
 
+// The window shown over a map of its own, Map in folder's map.mp, which its
+// dialog will choose, with fragment typed.
+void ShowOverMap(TTestForm& form, const TTempFolder& folder, const wchar_t* fragment)
+{
+    WriteFile(folder / "map.mp", Map);
+    form.Choice = WideFromUtf8(folder / "map.mp");
+    ::SetWindowTextW(form.FragmentBox, fragment);
+    form.Show(SW_SHOWNORMAL);
+}
+
 // A key as the message loop hands it over to the focused control: Enter or
 // the keypad's (the extended key), pressed or held down.
 MSG KeyDownMessage(WPARAM key, bool extended, bool held)
@@ -317,11 +327,8 @@ TEST_F(Win32FormTest, EnterPressesTheFocusedButton)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TTempFolder folder;
-        WriteFile(folder / "map.mp", Map);
         TTestForm form(96);
-        form.Choice = WideFromUtf8(folder / "map.mp");
-        ::SetWindowTextW(form.FragmentBox, L"Nas=");
-        form.Show(SW_SHOWNORMAL);
+        ShowOverMap(form, folder, L"Nas=");
         ::SetFocus(form.*c.Focus);
         MSG held = KeyDownMessage(VK_RETURN, c.Extended, true);
         EXPECT_TRUE(form.TakeKeys(held));
@@ -334,11 +341,8 @@ TEST_F(Win32FormTest, EnterPressesTheFocusedButton)
     }
 
     TTempFolder folder;
-    WriteFile(folder / "map.mp", Map);
     TTestForm form(96);
-    form.Choice = WideFromUtf8(folder / "map.mp");
-    ::SetWindowTextW(form.FragmentBox, L"Nas=");
-    form.Show(SW_SHOWNORMAL);
+    ShowOverMap(form, folder, L"Nas=");
     ASSERT_EQ(Focused(), form.FragmentBox);
     MSG enter = KeyDownMessage(VK_RETURN, false, false);
     if (!form.TakeKeys(enter)) {
@@ -443,14 +447,11 @@ TEST_F(Win32FormTest, EachButtonRunsItsPassWithTheBoxesAndClosesTheWindow)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TTempFolder folder;
-        WriteFile(folder / "map.mp", Map);
         TTestForm form(96);
-        form.Choice = WideFromUtf8(folder / "map.mp");
-        ::SetWindowTextW(form.FragmentBox, c.Fragment);
+        ShowOverMap(form, folder, c.Fragment);
         SetChecked(form.SkipPoiBox, c.SkipPoi);
         SetChecked(form.SkipPolylineBox, c.SkipPolyline);
         SetChecked(form.SkipPolygonBox, c.SkipPolygon);
-        form.Show(SW_SHOWNORMAL);
 
         Press(form.*c.Button);
 
