@@ -88,16 +88,16 @@ TEST(PassReport, CountsOnSmallMaps)
 
 TEST(PassReport, SampleMapAgainstItsReferenceOutputs)
 {
-    const std::string sample = ReadBytes(MPREMARK_SAMPLE);
+    const std::string sample = ReadFile(MPREMARK_SAMPLE);
     std::string output;
     // Two point objects with Nas=, and the line object's Nas= left alone.
     ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("Nas="), &output), {2, 2, 2, 1, {2}});
-    EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.comment.mp"));
+    EXPECT_EQ(output, ReadFile(MPREMARK_TEST_DATA "/city.comment.mp"));
     ExpectReport(ReportOf(TPass::Uncomment, output, Settings("Nas="), &output), {2, 2, 2, 0, {2}});
-    EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.uncomment.mp"));
+    EXPECT_EQ(output, ReadFile(MPREMARK_TEST_DATA "/city.uncomment.mp"));
     ExpectReport(ReportOf(TPass::CommentOut, sample, Settings("KOATUU=", false, false, false), &output),
                  {4, 2, 2, 0, {2}});
-    EXPECT_EQ(output, ReadBytes(MPREMARK_TEST_DATA "/city.comment-koatuu-all.mp"));
+    EXPECT_EQ(output, ReadFile(MPREMARK_TEST_DATA "/city.comment-koatuu-all.mp"));
 }
 
 TEST(PassReport, RealMaps)
@@ -108,7 +108,7 @@ TEST(PassReport, RealMaps)
     const std::vector<std::filesystem::path> maps = MapsIn(corpus);
     EXPECT_FALSE(maps.empty());
     for (const std::filesystem::path& map : maps) {
-        const std::string input = ReadBytes(map);
+        const std::string input = ReadFile(map);
         const fuzz::TLines lines = fuzz::ReadMapLines(input);
         const std::vector<std::vector<std::string>> fragmentLists = {
             {"Label="}, {"Type="}, {"EndLevel="}, {"Data1="}, {"Label=", "EndLevel=", "label="}};

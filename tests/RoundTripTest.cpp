@@ -125,7 +125,7 @@ TEST(RoundTrip, RealMaps)
     const std::vector<std::filesystem::path> maps = MapsIn(corpus);
     EXPECT_FALSE(maps.empty());
     for (const std::filesystem::path& map : maps) {
-        const std::string input = ReadBytes(map);
+        const std::string input = ReadFile(map);
         // One fragment at a time, and several at once.
         const std::vector<std::vector<std::string>> fragmentLists = {
             {"Nas="}, {"Label="}, {"Data0="}, {"Type="}, {"Levels="}, {"Label=", "EndLevel="},

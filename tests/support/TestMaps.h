@@ -5,13 +5,12 @@
 #include "HeldLines.h"
 #include "MemoryFiles.h"
 #include "Passes.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -59,14 +58,6 @@ inline std::string RunOnText(TPass pass, const std::string& input, const TScanSe
     options.Report = report;
     RunPass(pass, "map.mp", settings, options);
     return files.Files.at("map.mp_out.mp");
-}
-
-// The bytes of a file, by its path as the system names it (portable, unlike
-// the ReadFile of the test folders, which takes UTF-8 text).
-inline std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
 }
 
 // The maps (.mp files) of a folder of real maps, such as the corpus.

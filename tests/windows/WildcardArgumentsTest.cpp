@@ -3,7 +3,7 @@
 // the error of a pattern that finds none.
 
 #include "WildcardArguments.h"
-#include "WindowsTestFolder.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 

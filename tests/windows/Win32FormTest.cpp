@@ -9,9 +9,9 @@
 #include "EInOutError.h"
 #include "FormLayout.h"
 #include "ProgramOptions.h"
+#include "TempFolder.h"
 #include "TestHandle.h"
 #include "WindowMessages.h"
-#include "WindowsTestFolder.h"
 
 #include <gtest/gtest.h>
 

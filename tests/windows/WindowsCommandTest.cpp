@@ -9,8 +9,8 @@
 #include "EInOutError.h"
 #include "FileSystem.h"
 #include "OwnConsole.h"
+#include "TempFolder.h"
 #include "TestHandle.h"
-#include "WindowsTestFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // file left anywhere else.
 
 #include "Passes.h"
+#include "TempFolder.h"
 #include "TestMaps.h"
 #include "WindowsFileSystem.h"
-#include "WindowsTestFolder.h"
 
 #include <gtest/gtest.h>
 
