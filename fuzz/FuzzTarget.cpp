@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     using namespace mpremark;
-    using namespace mpremark::fuzz;
+    using namespace mpremark::check;
     TFuzzInput input;
     if (!ParseFuzzInput(data, size, input))
         return 0;

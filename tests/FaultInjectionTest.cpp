@@ -36,8 +36,6 @@
 namespace mpremark::test {
 namespace {
 
-using fuzz::TFaultyFiles;
-using fuzz::TOperation;
 
 const std::string Program = MPREMARK_PROGRAM;
 
@@ -99,9 +97,9 @@ TEST_P(FailingOperation, EachReadRewindAndClearStopsThePassAndLeavesAllAsItWas)
 
     for (TOperation kind : kinds) {
         const long count = clean.DoneOf(kind);
-        ASSERT_GT(count, 0) << fuzz::NameOf(kind) << " never happens: the map does not exercise it";
+        ASSERT_GT(count, 0) << NameOf(kind) << " never happens: the map does not exercise it";
         for (long failAt = 0; failAt < count; ++failAt) {
-            SCOPED_TRACE(std::string(fuzz::NameOf(kind)) + " number " + std::to_string(failAt + 1) + " of " +
+            SCOPED_TRACE(std::string(NameOf(kind)) + " number " + std::to_string(failAt + 1) + " of " +
                          std::to_string(count));
             TMemoryFiles memory;
             TFaultyFiles files(memory);
@@ -109,7 +107,7 @@ TEST_P(FailingOperation, EachReadRewindAndClearStopsThePassAndLeavesAllAsItWas)
                 run(kind, failAt, memory, files);
                 ADD_FAILURE() << "the pass did not fail";
             } catch (const EInOutError& error) {
-                const EInOutError injected = fuzz::InjectedFault(kind);
+                const EInOutError injected = InjectedFault(kind);
                 EXPECT_EQ(error.Code(), injected.Code());
                 EXPECT_STREQ(error.what(), injected.what());
             }

@@ -40,7 +40,7 @@ const TScanSettings NasDefaults = [] {
     return settings;
 }();
 
-using namespace mpremark::fuzz;
+using namespace mpremark::check;
 
 const std::string Program = MPREMARK_PROGRAM;
 

@@ -75,7 +75,7 @@ Lines ReadInRuns(const std::string& bytes, std::size_t blockSize, std::size_t re
     std::string failure;
     Lines lines;
     try {
-        lines = fuzz::ReadInRuns(files, "in", blockSize, settings, failure, runLines, &lines);
+        lines = check::ReadInRuns(files, "in", blockSize, settings, failure, runLines, &lines);
     } catch (const EInOutError& error) {
         lines.push_back(FailureOf(error));
         return lines;
@@ -192,7 +192,7 @@ TEST_P(ReadLines, WhateverTheBlockAndReadSizes)
     // reader looks at together.
     const TReadCase& c = GetParam();
     // The plain walk of the fuzz checks finds the same fault.
-    const std::optional<fuzz::TReadingFault> fault = fuzz::ReadingFault(c.Bytes);
+    const std::optional<check::TReadingFault> fault = check::ReadingFault(c.Bytes);
     const bool fails = !c.Expected.empty() && c.Expected.back()[0] == '!';
     EXPECT_EQ(fault ? Failure(fault->Cause, fault->Line) : "", fails ? c.Expected.back() : "");
     for (std::size_t blockSize : {1, 2, 3, 7, 15, 16, 17, 31, 32, 33, 63, 64, 65, 4096, 256 * 1024}) {

@@ -28,7 +28,7 @@ TPassReport ReportOf(TPass pass, const std::string& input, const TScanSettings& 
 
 void ExpectReport(const TPassReport& report, const TPassReport& expected)
 {
-    EXPECT_EQ(fuzz::CheckReport("the pass", report, expected), "");
+    EXPECT_EQ(check::CheckReport("the pass", report, expected), "");
 }
 
 TEST(PassReport, CountsOnSmallMaps)
@@ -109,7 +109,7 @@ TEST(PassReport, RealMaps)
     EXPECT_FALSE(maps.empty());
     for (const std::filesystem::path& map : maps) {
         const std::string input = ReadFile(map);
-        const fuzz::TLines lines = fuzz::ReadMapLines(input);
+        const check::TLines lines = check::ReadMapLines(input);
         const std::vector<std::vector<std::string>> fragmentLists = {
             {"Label="}, {"Type="}, {"EndLevel="}, {"Data1="}, {"Label=", "EndLevel=", "label="}};
         for (const std::vector<std::string>& fragments : fragmentLists) {
@@ -119,14 +119,14 @@ TEST(PassReport, RealMaps)
                 const TScanSettings settings = Several(fragments, false, !all, !all);
                 std::string commented, restored;
                 const TPassReport out = ReportOf(TPass::CommentOut, input, settings, &commented);
-                ExpectReport(out, fuzz::CommentOutReportOf(lines, settings));
+                ExpectReport(out, check::CommentOutReportOf(lines, settings));
                 // The lines moved are the output lines that are no input line.
                 std::vector<std::string> inputLines(lines.begin(), lines.end());
                 std::sort(inputLines.begin(), inputLines.end());
                 long long notInInput = 0;
                 for (const std::string& line : LinesOf(commented))
                     notInInput += !std::binary_search(inputLines.begin(), inputLines.end(), line);
-                if (!fuzz::RoundTripApplies(lines, settings))
+                if (!check::RoundTripApplies(lines, settings))
                     continue;
                 EXPECT_EQ(notInInput, out.LinesMoved);
                 const TPassReport back = ReportOf(TPass::Uncomment, commented, settings, &restored);

@@ -142,7 +142,7 @@ TEST(RoundTrip, RealMaps)
                     continue;
                 const std::string commented = RunOnText(TPass::CommentOut, input, settings);
                 const std::string restored = RunOnText(TPass::Uncomment, commented, settings);
-                const fuzz::TLines expected = fuzz::AfterRoundTrip(fuzz::ReadMapLines(input), settings);
+                const check::TLines expected = check::AfterRoundTrip(check::ReadMapLines(input), settings);
                 EXPECT_EQ(LinesOf(restored), std::vector<std::string>(expected.begin(), expected.end()))
                     << map << " " << fragment << (all ? " all kinds" : "");
                 EXPECT_EQ(SortedLines(RunOnText(TPass::Uncomment, input, settings)), SortedLines(input))

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace mpremark::fuzz {
+namespace mpremark::test {
 
 enum class TOperation {
     OpenInput,
@@ -149,4 +149,4 @@ private:
     TFileSystem& Inner_;
 };
 
-}  // namespace mpremark::fuzz
+}  // namespace mpremark::test

@@ -31,7 +31,7 @@
 #include <exception>
 #include <string>
 
-namespace mpremark::fuzz {
+namespace mpremark::check {
 
 // The block sizes a pass is run with: 0 is the default; the others straddle
 // the 16, 32 and 64 bytes the reader looks at together. (Blocks of a few
@@ -382,7 +382,7 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
         memory.Files["map.mp"] = input.Map;
         memory.Files["map.mp_out.mp"] = EarlierOutput;
         const auto before = memory.Files;
-        TFaultyFiles files(memory);
+        test::TFaultyFiles files(memory);
         if (faulty)
             files.FailAtInAll = input.FaultAt % operations;
         TPassOptions options;
@@ -394,11 +394,11 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
             if (faulty)
                 return name + std::string("no failure came out of the pass");
         } catch (const EInOutError& error) {
-            if (!faulty || !files.Failed || error.Code() != InjectedFault(files.FailedOperation).Code() ||
-                std::string(error.what()) != InjectedFault(files.FailedOperation).what())
+            if (!faulty || !files.Failed || error.Code() != test::InjectedFault(files.FailedOperation).Code() ||
+                std::string(error.what()) != test::InjectedFault(files.FailedOperation).what())
                 return name + std::string("unexpected error: ") + error.what();
             if (memory.Files != before)
-                return name + std::string("after a failed ") + NameOf(files.FailedOperation) +
+                return name + std::string("after a failed ") + test::NameOf(files.FailedOperation) +
                        " the files are not as they were";
         }
         if (memory.OpenNow != 0)
@@ -428,4 +428,4 @@ inline std::string CheckPass(TPass pass, const TFuzzInput& input)
     return {};
 }
 
-}  // namespace mpremark::fuzz
+}  // namespace mpremark::check

@@ -30,7 +30,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace mpremark::fuzz {
+namespace mpremark::check {
 
 using TLines = std::vector<std::string>;
 
@@ -451,4 +451,4 @@ inline std::string CheckRoundTrip(const TLines& input, const TScanSettings& kind
     return {};
 }
 
-}  // namespace mpremark::fuzz
+}  // namespace mpremark::check

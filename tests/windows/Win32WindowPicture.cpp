@@ -1,6 +1,6 @@
 // Writes a picture of the Windows main window, frame included, as it looks
 // at start, for the README (under Wine, on an X display):
-//   wine window-picture.exe docs\window-win32.png
+//   wine win32_window_picture.exe docs\window-win32.png
 // Fails unless the window could be drawn and the picture was written.
 
 #include "Form1.h"
@@ -86,7 +86,7 @@ std::string Png(int width, int height, const std::vector<std::uint32_t>& pixels)
 int main(int argc, char* argv[])
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: window-picture FILE.png\n");
+        std::fprintf(stderr, "usage: win32_window_picture FILE.png\n");
         return 2;
     }
     TForm1 form1;
@@ -118,13 +118,13 @@ int main(int argc, char* argv[])
     ::DeleteDC(memory);
     ::ReleaseDC(form1.Handle(), window);
     if (!drawn) {
-        std::fprintf(stderr, "window-picture: the window could not be drawn\n");
+        std::fprintf(stderr, "win32_window_picture: the window could not be drawn\n");
         return 1;
     }
     std::ofstream out(argv[1], std::ios::binary);
     out << Png(width, height, pixels);
     if (!out.flush()) {
-        std::fprintf(stderr, "window-picture: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "win32_window_picture: cannot write %s\n", argv[1]);
         return 1;
     }
     return 0;

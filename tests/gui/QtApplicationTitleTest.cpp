@@ -5,7 +5,7 @@
 
 #include <QTest>
 
-class TApplicationTitleTest : public QObject {
+class TQtApplicationTitleTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,5 +33,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TApplicationTitleTest)
-#include "ApplicationTitleTest.moc"
+QTEST_APPLESS_MAIN(TQtApplicationTitleTest)
+#include "QtApplicationTitleTest.moc"

@@ -162,7 +162,7 @@ QByteArray CoreOutput(int button, const QString& input, const QString& fragment,
 
 }  // namespace
 
-class TForm1Test : public QObject {
+class TQtFormTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -778,5 +778,5 @@ private:
     std::optional<TWorkingDirectory> WorkingDirectory_;
 };
 
-QTEST_MAIN(TForm1Test)
-#include "Form1Test.moc"
+QTEST_MAIN(TQtFormTest)
+#include "QtFormTest.moc"
