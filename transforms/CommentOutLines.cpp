@@ -35,10 +35,8 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     TLineWriter& output = pass.Output;
     THeldLines comments(pass.Files, pass.HoldLimit);
     THeldLines held(pass.Files, pass.HoldLimit);
-    const TLineSieve& sieve = pass.Sieve;
     const unsigned scannedHeaders = pass.ScannedHeaders();
     const unsigned skippedHeaders = pass.SkippedHeaders();
-    const TFragmentTest& fragments = pass.Fragments;
     TPassReport report = pass.NewReport();
     long long* const movedByFragment = report.LinesMovedByFragment.data();
 
@@ -48,7 +46,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
     // fragment stay with the lines around them: they come many at once, as
     // runs, each most often with the line that ended it.
     TLineReader::TRun run;
-    while (input.ReadRun(sieve, run)) {
+    while (input.ReadRun(pass.Sieve, run)) {
         if (!run.PlainLines.empty()) {
             if (inObject)
                 held.AddLines(run.PlainLines);
@@ -67,7 +65,7 @@ void CommentOutLines(const std::string& inputPath, const TScanSettings& typedSet
             inSkippedObject = true;
         }
 
-        const std::size_t fragment = MatchingFragment(line, section, fragments, run.CaughtAt);
+        const std::size_t fragment = MatchingFragment(line, section, pass.Fragments, run.CaughtAt);
         if (inObject && fragment != NoFragment) {
             comments.Add(line, "; ");
             ++movedByFragment[fragment];

@@ -2,16 +2,15 @@
 
 #include "EInOutError.h"
 #include "FlushBehind.h"
+#include "NewNames.h"
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <random>
 #include <vector>
 
 #include <fcntl.h>
@@ -218,29 +217,12 @@ extern "C" void RemoveUnfinishedAndDie(int signal)
     ::raise(signal);
 }
 
-// A name of our own beside path: ".NAME.<48 random bits>.tmp", NAME cut to
-// its first 32 bytes, so that the new name stays far within the system's
-// limit of a name (255 bytes).
-class TNewNames {
-public:
-    explicit TNewNames(const std::string& path)
-        : Prefix_(path.substr(0, path.size() - NameOf(path).size()) + "." + NameOf(path).substr(0, 32)),
-          Random_((static_cast<std::uint64_t>(std::random_device()()) << 32) ^ std::random_device()() ^ ::getpid())
-    {
-    }
-    std::string Next()
-    {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, ".%012llx.tmp",
-                      static_cast<unsigned long long>(Random_() & 0xffffffffffffULL));
-        return Prefix_ + suffix;
-    }
-    static constexpr int Attempts = 100;
-
-private:
-    std::string Prefix_;
-    std::mt19937_64 Random_;
-};
+// The names of new files beside path.
+TNewNames<char> NewNamesBeside(const std::string& path)
+{
+    return TNewNames<char>(path.substr(0, path.size() - NameOf(path).size()), NameOf(path),
+                           static_cast<std::uint64_t>(::getpid()));
+}
 
 // A new regular file that is renamed over its path at Commit after a flush
 // to disk. Unnamed (made with O_TMPFILE) it has no name at all until Commit
@@ -329,7 +311,7 @@ private:
     void LinkBesidePath()
     {
         const std::string self = "/proc/self/fd/" + std::to_string(Fd_.Get());
-        TNewNames names(Path_);
+        TNewNames<char> names = NewNamesBeside(Path_);
         for (int attempt = 0;; ++attempt) {
             const std::string tempPath = names.Next();
             const int slot = RegisterUnfinished(tempPath);
@@ -340,7 +322,7 @@ private:
             }
             const int error = errno;
             UnregisterUnfinished(slot);
-            if (error != EEXIST || attempt == TNewNames::Attempts)
+            if (error != EEXIST || attempt == TNewNames<char>::Attempts)
                 throw ErrorFromErrno(error, Path_);
         }
     }
@@ -412,7 +394,7 @@ std::unique_ptr<TOutputFile> OpenStreamNode(const std::string& path, mode_t mode
 // link already there is ever opened.
 std::unique_ptr<TOutputFile> CreateNamedOutput(const std::string& path, unsigned permissions)
 {
-    TNewNames names(path);
+    TNewNames<char> names = NewNamesBeside(path);
     for (int attempt = 0;; ++attempt) {
         const std::string tempPath = names.Next();
         // Known before it exists, so that a signal at any moment removes it.
@@ -422,7 +404,7 @@ std::unique_ptr<TOutputFile> CreateNamedOutput(const std::string& path, unsigned
             return std::make_unique<TReplacingOutput>(fd, tempPath, path, slot);
         const int error = errno;
         UnregisterUnfinished(slot);
-        if (error != EEXIST || attempt == TNewNames::Attempts)
+        if (error != EEXIST || attempt == TNewNames<char>::Attempts)
             throw ErrorFromErrno(error, path);
     }
 }

@@ -99,10 +99,8 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     THeldLines asRead(pass.Files, pass.HoldLimit);    // from a match before the header on
     THeldLines others(pass.Files, pass.HoldLimit);    // the same but the matches
     THeldLines restored(pass.Files, pass.HoldLimit);  // the matches uncommented, for the header
-    const TLineSieve& sieve = pass.Sieve;
     const unsigned scannedHeaders = pass.ScannedHeaders();
     const unsigned skippedHeaders = pass.SkippedHeaders();
-    const TFragmentTest& fragments = pass.Fragments;
     TPassReport report = pass.NewReport();
     long long* const movedByFragment = report.LinesMovedByFragment.data();
     // The held matches by fragment, counted as moved at the header.
@@ -119,7 +117,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
     // come many at once, as runs, each most often with the line that ended
     // it.
     TLineReader::TRun run;
-    while (input.ReadRun(sieve, run)) {
+    while (input.ReadRun(pass.Sieve, run)) {
         if (!run.PlainLines.empty()) {
             if (!asRead.Empty()) {
                 asRead.AddLines(run.PlainLines);
@@ -157,7 +155,7 @@ void UncommentLines(const std::string& inputPath, const TScanSettings& typedSett
         spanHasSkippedHeader |= (section.Found & skippedHeaders) != 0;
 
         std::string_view uncommented;
-        const std::size_t fragment = CommentedMatch(line, fragments, run.CaughtAt, uncommented);
+        const std::size_t fragment = CommentedMatch(line, pass.Fragments, run.CaughtAt, uncommented);
         if (fragment != NoFragment) {
             if (inObject) {
                 output.WriteLine(uncommented);  // already in its object

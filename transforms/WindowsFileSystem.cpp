@@ -1,12 +1,10 @@
 #include "WindowsFileSystem.h"
 
 #include "EInOutError.h"
+#include "NewNames.h"
 
-#include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <cwchar>
-#include <random>
 #include <vector>
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -184,30 +182,11 @@ private:
     std::string Name_;  // for errors, when there is no path
 };
 
-// A name of our own beside path: ".NAME.<48 random bits>.tmp", NAME cut to
-// its first 32 UTF-16 units, so that the new name stays far within the
-// system's limit of a name (255).
-class TNewNames {
-public:
-    explicit TNewNames(const std::wstring& path)
-        : Prefix_(FolderPrefixOf(path) + L"." + NameOf(path).substr(0, 32)),
-          Random_((static_cast<std::uint64_t>(std::random_device()()) << 32) ^ std::random_device()() ^
-                  ::GetCurrentProcessId() ^
-                  static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()))
-    {
-    }
-    std::wstring Next()
-    {
-        wchar_t suffix[32];
-        std::swprintf(suffix, 32, L".%012llx.tmp", static_cast<unsigned long long>(Random_() & 0xffffffffffffULL));
-        return Prefix_ + suffix;
-    }
-    static constexpr int Attempts = 100;
-
-private:
-    std::wstring Prefix_;
-    std::mt19937_64 Random_;
-};
+// The names of new files beside path.
+TNewNames<wchar_t> NewNamesBeside(const std::wstring& path)
+{
+    return TNewNames<wchar_t>(FolderPrefixOf(path), NameOf(path), ::GetCurrentProcessId());
+}
 
 // A new file beside its path, deleted by the system when closed unless
 // Commit puts it in place: a crash, a killed process or a closed console
@@ -516,7 +495,7 @@ std::unique_ptr<TOutputFile> TWindowsFileSystem::CreateOutput(const std::string&
 
     // The new name is longer than the output's: it may need the long form
     // where the output's own name does not.
-    TNewNames names(wide);
+    TNewNames<wchar_t> names = NewNamesBeside(wide);
     for (int attempt = 0;; ++attempt) {
         const std::wstring tempPath = SystemPathOf(names.Next());
         // Delete access, for the delete-on-close disposition; shared for
@@ -528,7 +507,7 @@ std::unique_ptr<TOutputFile> TWindowsFileSystem::CreateOutput(const std::string&
             return std::make_unique<TReplacingOutput>(handle, tempPath, target, path, deleteOnClose);
         }
         const DWORD error = ::GetLastError();
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == TNewNames::Attempts)
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == TNewNames<wchar_t>::Attempts)
             throw ErrorFromWindows(error, path);
     }
 }
@@ -579,7 +558,7 @@ std::unique_ptr<TScratchFile> TWindowsFileSystem::CreateScratch()
 {
     const std::wstring folder = TemporaryFolder();
     const std::string folderName = Utf8FromWide(folder);
-    TNewNames names(folder + L"mpremark");
+    TNewNames<wchar_t> names = NewNamesBeside(folder + L"mpremark");
     for (int attempt = 0;; ++attempt) {
         const std::wstring tempPath = SystemPathOf(names.Next());
         HANDLE handle = ::CreateFileW(tempPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
@@ -587,7 +566,7 @@ std::unique_ptr<TScratchFile> TWindowsFileSystem::CreateScratch()
         if (handle != INVALID_HANDLE_VALUE)
             return std::make_unique<TWindowsScratch>(handle, folderName);
         const DWORD error = ::GetLastError();
-        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == TNewNames::Attempts)
+        if ((error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) || attempt == TNewNames<wchar_t>::Attempts)
             throw ErrorFromWindows(error, folderName).WithRole(HeldLinesFolder);
     }
 }
