@@ -1,7 +1,9 @@
 // Parsing the command line of mpremark, apart from running it.
 
 #include "CommandLine.h"
+#include "MemoryFiles.h"
 #include "OutputFolder.h"
+#include "StdioFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +251,22 @@ TEST(OutputFolder, EachFilesOwnNameInTheFolder)
 #else
     EXPECT_FALSE(EndsInSeparator("build\\"));
 #endif
+}
+
+// Whether --output names a folder is the file seam's to say, so that the
+// in-memory twin answers it as the system does; "-" is standard output,
+// never a folder, even where one has that name.
+TEST(OutputFolder, TheSeamSaysWhetherTheOutputIsAFolder)
+{
+    test::TMemoryFiles memory;
+    memory.Folders = {"build", "-"};
+    memory.Files["city.mp"] = "";
+    TStdioFiles files(memory);
+    EXPECT_TRUE(files.IsExistingFolder("build"));
+    EXPECT_TRUE(files.IsExistingFolder("build/"));
+    EXPECT_FALSE(files.IsExistingFolder("city.mp"));
+    EXPECT_FALSE(files.IsExistingFolder("nothing"));
+    EXPECT_FALSE(files.IsExistingFolder("-"));
 }
 
 }  // namespace
