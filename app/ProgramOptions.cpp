@@ -6,21 +6,21 @@
 
 namespace mpremark {
 
-TProgramAction ProgramActionOf(const std::vector<std::string>& arguments)
+std::optional<std::string> ProgramOptionText(const std::vector<std::string>& arguments)
 {
     for (const std::string& argument : arguments) {
         if (argument == "--")
             break;
         if (argument == "--help" || argument == "-h")
-            return TProgramAction::Help;
+            return ProgramHelpText();
 #ifdef _WIN32
         if (argument == "/?")  // as of any Windows program
-            return TProgramAction::Help;
+            return ProgramHelpText();
 #endif
         if (argument == "--version")
-            return TProgramAction::Version;
+            return ProgramVersionText();
     }
-    return TProgramAction::Window;
+    return std::nullopt;
 }
 
 std::string ProgramHelpText()

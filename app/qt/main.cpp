@@ -57,14 +57,9 @@ int Print(const std::string& text)
 int main(int argc, char* argv[])
 {
     // Before the application, which needs a display.
-    switch (mpremark::ProgramActionOf(std::vector<std::string>(argv + 1, argv + argc))) {
-    case mpremark::TProgramAction::Help:
-        return Print(mpremark::ProgramHelpText());
-    case mpremark::TProgramAction::Version:
-        return Print(mpremark::ProgramVersionText());
-    case mpremark::TProgramAction::Window:
-        break;
-    }
+    if (const std::optional<std::string> text =
+            mpremark::ProgramOptionText(std::vector<std::string>(argv + 1, argv + argc)))
+        return Print(*text);
     if (const std::optional<std::string> reason = NoDisplayReason(DesktopSessionOf(argc, argv))) {
         std::cerr << NoDisplay << " (" << *reason << ")\n";
         return 1;

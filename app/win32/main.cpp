@@ -57,14 +57,8 @@ int Print(const std::string& text)
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int showCommand)
 {
     try {
-        switch (mpremark::ProgramActionOf(Arguments())) {
-        case mpremark::TProgramAction::Help:
-            return Print(mpremark::ProgramHelpText());
-        case mpremark::TProgramAction::Version:
-            return Print(mpremark::ProgramVersionText());
-        case mpremark::TProgramAction::Window:
-            break;
-        }
+        if (const std::optional<std::string> text = mpremark::ProgramOptionText(Arguments()))
+            return Print(*text);
         TForm1 form1;
         form1.Show(showCommand);
         // Until the window closes, after a pass or by the user.
