@@ -139,14 +139,13 @@ void AddParagraphs(std::string& help, const char* const* begin, const char* cons
 {
     for (const char* const* paragraph = begin; paragraph != end; ++paragraph) {
         const std::string text = *paragraph;
-        const bool example = text.compare(0, 2, "  ") == 0;
-        // An example goes on from the paragraph before it.
-        if (!example)
-            help += '\n';
-        if (example)
+        // An example goes on from the paragraph before it, as it is.
+        if (text.compare(0, 2, "  ") == 0) {
             help += text + '\n';
-        else
-            Fill(help, text, 0, 0);
+            continue;
+        }
+        help += '\n';
+        Fill(help, text, 0, 0);
     }
 }
 

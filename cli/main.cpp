@@ -83,24 +83,23 @@ void CheckOutputFor(const TCommandLine& command, const std::vector<TFileArgument
                               " is a folder for the outputs of FILEs by their names, and - has none");
 }
 
-// The run of the command line; returns the exit status.
-int Run(int argc, char** argv)
+// The run of the command line, ownConsole when the program has a console
+// of its own (OwnConsole.h); returns the exit status.
+int Run(int argc, char** argv, bool ownConsole)
 {
     TCommandLine command;
     std::vector<TFileArgument> files;
     bool intoFolder = false;  // --output names a folder for the outputs
     try {
         const TProgramArguments arguments = ProgramArguments(argc, argv);
-#ifdef _WIN32
         // Started by a double-click, with nothing to do: the usage, which
         // stays on the screen until the user has read it.
-        if (arguments.Arguments.empty() && HasConsoleOfItsOwn()) {
+        if (arguments.Arguments.empty() && ownConsole) {
             const std::string help = HelpText();
             const std::size_t paragraphEnd = help.find("\n\n");
             WriteMessage(paragraphEnd == std::string::npos ? help : help.substr(0, paragraphEnd + 1));
             return ExitUsage;
         }
-#endif
         command = ParseCommandLine(arguments.Arguments, arguments.Encoding);
         if (command.Action == TCommandLine::TAction::Run) {
             files = FileArguments(command, arguments);
@@ -215,13 +214,13 @@ int main(int argc, char** argv)
     const bool ownConsole = HasConsoleOfItsOwn();
     if (ownConsole)
         TitleOwnConsole();
-    const int status = Run(argc, argv);
+    const int status = Run(argc, argv, ownConsole);
     if (ownConsole) {
         std::cout.flush();
         WaitForAKey(status == ExitUsage);
     }
     return status;
 #else
-    return Run(argc, argv);
+    return Run(argc, argv, false);
 #endif
 }
