@@ -168,6 +168,7 @@ FunctionEnd
   CreateDirectory "$R2\old\${FOLDER}"
 !macroend
 
+; FOLDER of the install folder, if it is empty (installer and uninstaller).
 !macro RemoveEmptyFolder FOLDER
   RMDir "$INSTDIR\${FOLDER}"
 !macroend
@@ -324,10 +325,6 @@ SectionEnd
   ${EndIf}
 !macroend
 
-!macro un.RemoveEmptyFolder FOLDER
-  RMDir "$INSTDIR\${FOLDER}"
-!macroend
-
 Section "Uninstall"
   !insertmacro WaitUntilFolderIsFree "$INSTDIR"
 
@@ -340,7 +337,7 @@ Section "Uninstall"
     SetErrorLevel 3
     Return
   ${EndIf}
-  !insertmacro ForEachFolderDeepestFirst un.RemoveEmptyFolder
+  !insertmacro ForEachFolderDeepestFirst RemoveEmptyFolder
 
   ReadRegStr $1 HKCU "${UNINSTALL_KEY}" "PathEntry"
   ${If} $1 != ""
