@@ -23,14 +23,18 @@ std::string KindNames(const char* separator, bool onlySkipped = false)
     return names;
 }
 
+// The codes of the long options without a letter, past every letter.
+enum : int { OptionRawFragment = 256, OptionVersion };
+
 // The options, each described once: --help, the parser's tables and the
 // messages of a wrong option are made from this.
-enum : int { OptionRawFragment = 256, OptionVersion };
 struct TOption {
     int Value;             // its short letter, or an Option... code for a long option alone
     const char* Name;      // its long name
     const char* Argument;  // the name of its argument in the help, or nullptr
     const char* Text;      // what it does, @KINDS@ and @DEFAULT@ filled in
+
+    bool HasLetter() const { return Value < OptionRawFragment; }
 };
 const TOption Options[] = {
     {'f', "fragment", "TEXT",
@@ -155,7 +159,7 @@ std::string MadeHelpText()
     AddParagraphs(help, std::begin(Introduction), std::end(Introduction));
     help += '\n';
     for (const TOption& option : Options) {
-        std::string names = option.Value < 256 ? std::string("  -") + static_cast<char>(option.Value) + ", --"
+        std::string names = option.HasLetter() ? std::string("  -") + static_cast<char>(option.Value) + ", --"
                                                : std::string("      --");
         names += option.Name;
         if (option.Argument)
@@ -209,7 +213,7 @@ std::string MadeShortOptions()
 {
     std::string letters = "-:";
     for (const TOption& option : Options)
-        if (option.Value < 256)
+        if (option.HasLetter())
             letters += std::string(1, static_cast<char>(option.Value)) + (option.Argument ? ":" : "");
     return letters;
 }
